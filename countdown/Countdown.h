@@ -27,6 +27,10 @@ protected:
 
 class Countdown {
 public:
+    // Button1's captions, code page 949.
+    static constexpr const char* StartCaption = "\xBD\xC3\xC0\xDB";  // 시작
+    static constexpr const char* StopCaption = "\xC1\xBE\xB7\xE1";   // 종료
+
     Countdown(const Clock& clock, CountdownControls& controls,
               const TFormatSettings& settings = FormatSettings);
 
@@ -34,7 +38,10 @@ public:
     void Timer1Timer();
     void Button1Click();
 
-    // Puts RemainingTime into the three fields as two-digit texts.
+    // Puts RemainingTime into the three fields as two-digit texts. In the
+    // reference layout it cuts the clock text at its byte positions; in any
+    // other layout TimeText is still the clock text, and the three fields
+    // come from the 24-hour time of day of RemainingTime's magnitude.
     void ShowRemainingTime();
 
     TDateTime CurrentTime = 0;
@@ -44,6 +51,13 @@ public:
     bool Running = false;
 
 private:
+    TDateTime ClockTimeOfDay() const;
+    TDateTime NextPickedTime() const;
+    void Start();
+    void Stop();
+    void ShowTimeOfDayFields();
+    void WriteFields();
+
     const Clock& clock_;
     CountdownControls& controls_;
     const TFormatSettings& settings_;
