@@ -24,6 +24,55 @@ constexpr std::int32_t MSecOfDay(int hour, int minute, int second, int msec) {
     return hour * 3'600'000 + minute * 60'000 + second * 1'000 + msec;
 }
 
+// A date of the proleptic Gregorian calendar.
+struct CivilDate {
+    std::int64_t Year;
+    int Month;  // [1, 12]
+    int Day;    // [1, 31]
+};
+
+// The inverse of DayNumber for any day number within +-2^53 (every whole
+// double); years outside [1, 9999] included, year 0 being 1 BC.
+constexpr CivilDate CivilFromDays(std::int64_t dayNumber) {
+    // Shift to days since 0000-03-01, so that the leap day ends a year.
+    const std::int64_t z = dayNumber + 693'899;
+    const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
+    const std::int64_t doe = z - era * 146'097;                                // [0, 146'096]
+    const std::int64_t yoe = (doe - doe / 1'460 + doe / 36'524 - doe / 146'096) / 365;  // [0, 399]
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);          // [0, 365]
+    const std::int64_t mp = (5 * doy + 2) / 153;                               // [0, 11], March first
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+// The day number of any proleptic Gregorian date, month [1, 12],
+// day [1, 31]; the companion of CivilFromDays beyond the years 1 to 9999.
+constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
+    const std::int64_t y = month <= 2 ? year - 1 : year;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;                                    // [0, 399]
+    const std::int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // [0, 365]
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146'096]
+    return era * 146'097 + doe - 693'899;
+}
+
+constexpr bool IsLeapYear(std::int64_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// [28, 31] for month in [1, 12].
+constexpr int DaysInMonth(std::int64_t year, int month) {
+    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+static_assert(DaysFromCivil(2005, 2, 22) == DayNumber(2005, 2, 22));
+static_assert(CivilFromDays(38'405).Year == 2005 && CivilFromDays(38'405).Month == 2 &&
+              CivilFromDays(38'405).Day == 22);
+static_assert(CivilFromDays(0).Year == 1899 && CivilFromDays(0).Month == 12 && CivilFromDays(0).Day == 30);
+static_assert(DaysFromCivil(1, 1, 1) == DayNumber(1, 1, 1));
+
 // A time of day broken into fields, as the clock text shows it.
 struct TimeFields {
     int Hour;    // [0, 23]
