@@ -1,0 +1,42 @@
+#pragma once
+// What every fuzz target shares: a property check that stops the run where
+// it fails, and the running of a conversion that may raise.
+
+#include "AnsiString.h"
+#include "Exceptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+[[noreturn]] inline void FuzzFail(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "property violated: %s (%s:%d)\n", what, file, line);
+    std::fflush(stderr);
+    __builtin_trap();
+}
+
+// Stays in release builds, unlike assert.
+#define FUZZ_CHECK(cond) \
+    do { \
+        if (!(cond)) FuzzFail(#cond, __FILE__, __LINE__); \
+    } while (0)
+
+inline AnsiString BytesOf(const std::uint8_t* data, std::size_t size) {
+    return AnsiString(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// The value of a conversion, or nullopt when it raised EConvertError with
+// exactly `message`. Any other exception is a finding.
+template <class Convert>
+auto Attempt(Convert&& convert, const AnsiString& message) -> std::optional<decltype(convert())> {
+    try {
+        return convert();
+    } catch (const EConvertError& e) {
+        FUZZ_CHECK(e.Message() == message);
+        return std::nullopt;
+    } catch (...) {
+        FuzzFail("an exception other than EConvertError", __FILE__, __LINE__);
+    }
+}

@@ -1,0 +1,37 @@
+// StrToTime on any bytes: a success is a time of day on the millisecond grid
+// that used up the whole text, and blanks around the text change nothing.
+
+#include "ClockText.h"
+#include "FuzzCheck.h"
+#include "FuzzSettings.h"
+
+#include <cmath>
+
+namespace {
+
+std::optional<TDateTime> Read(const AnsiString& text, const TFormatSettings& fs) {
+    return Attempt([&] { return StrToTime(text, fs); }, "'" + text + "' is not a valid time");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const AnsiString text = BytesOf(data, size);
+    for (const auto& [name, fs] : FuzzSettings()) {
+        const std::optional<TDateTime> value = Read(text, fs);
+
+        const std::optional<TDateTime> padded = Read(" " + text + "  ", fs);
+        FUZZ_CHECK(padded.has_value() == value.has_value());
+        if (!value) continue;
+        FUZZ_CHECK(*padded == *value);
+
+        FUZZ_CHECK(*value >= 0.0 && *value < 1.0);
+        const double msecs = *value * static_cast<double>(MSecsPerDay);
+        FUZZ_CHECK(std::fabs(msecs - std::nearbyint(msecs)) < 1e-3);
+
+        // A byte that no step can take must make the text fail.
+        FUZZ_CHECK(!Read(text + "x", fs).has_value());
+        FUZZ_CHECK(!Read(text + "::", fs).has_value());
+    }
+    return 0;
+}
