@@ -1,0 +1,168 @@
+// Code page 949 conversion and the "99" mask rules: no Qt, no window.
+#include "CodePage.h"
+#include "MaskText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Code page 949 bytes of the words the window uses.
+const std::string AM = "\xBF\xC0\xC0\xFC";     // 오전
+const std::string Ga = "\xB0\xA1";             // 가
+const std::string Na = "\xB3\xAA";             // 나
+const std::string Gak = "\x81\x41";            // 갂: its trail byte is "A"
+
+struct CharLengthCase {
+    const char* name;
+    std::string bytes;
+    std::size_t pos;
+    std::size_t expected;
+};
+
+class CharLength : public ::testing::TestWithParam<CharLengthCase> {};
+
+TEST_P(CharLength, SplitsAtCharacters) {
+    const auto& c = GetParam();
+    EXPECT_EQ(Cp949CharLength(c.bytes, c.pos), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharLength,
+    ::testing::Values(CharLengthCase{"AsciiDigit", "5", 0, 1},
+                      CharLengthCase{"HangulPair", Ga, 0, 2},
+                      CharLengthCase{"PairWithAsciiTrail", Gak, 0, 2},
+                      CharLengthCase{"LeadAtEnd", "a\xB0", 1, 1},
+                      // "_" and " " are never trail bytes, so the mask's
+                      // blanks always stand alone.
+                      CharLengthCase{"LeadBeforeUnderscore", "\xB0_", 0, 1},
+                      CharLengthCase{"LeadBeforeBlank", "\xB0 ", 0, 1},
+                      CharLengthCase{"Byte80NeverLeads", "\x80\xA1", 0, 1},
+                      CharLengthCase{"ByteFFNeverLeads", "\xFF\xA1", 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CodePage, ClockTextRoundTrips) {
+    const std::string clock = AM + " 9:58:14";
+    EXPECT_EQ(Cp949ToUtf16(clock), u"오전 9:58:14");
+    EXPECT_EQ(Utf16ToCp949(u"오전 9:58:14"), clock);
+}
+
+TEST(CodePage, EveryHangulSyllableRoundTripsInTwoBytes) {
+    std::u16string all;
+    for (char16_t c = 0xAC00; c <= 0xD7A3; ++c) all += c;
+    const std::string bytes = Utf16ToCp949(all);
+    ASSERT_EQ(bytes.size(), all.size() * 2);
+    EXPECT_EQ(Cp949ToUtf16(bytes), all);
+}
+
+TEST(CodePage, EmbeddedZeroBytesSurvive) {
+    const std::string bytes("a\0" "\xB0\xA1", 4);
+    EXPECT_EQ(Cp949ToUtf16(bytes), std::u16string(u"a\0가", 3));
+    EXPECT_EQ(Utf16ToCp949(std::u16string(u"a\0가", 3)), bytes);
+}
+
+struct EncodeCase {
+    const char* name;
+    std::u16string text;
+    std::string expected;
+};
+
+class Encode : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(Encode, ReplacesWhatCodePage949CannotHold) {
+    EXPECT_EQ(Utf16ToCp949(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Encode,
+    ::testing::Values(EncodeCase{"MappedHangulControl", u"가a", Ga + "a"},
+                      EncodeCase{"LatinAccent", u"caf\u00E9", "caf?"},
+                      // A pair of surrogates is one code point: one "?".
+                      EncodeCase{"EmojiIsOneQuestionMark", u"a\U0001F600b", "a?b"},
+                      EncodeCase{"LoneHighSurrogate", std::u16string(u"a") + char16_t(0xD83D) + u"b", "a?b"},
+                      EncodeCase{"LoneLowSurrogateAtEnd", std::u16string(u"가") + char16_t(0xDE00), Ga + "?"},
+                      EncodeCase{"UnmappedBetweenMapped", u"가\u0080나", Ga + "?" + Na}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::u16string expected;
+};
+
+class Decode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decode, ReplacesBadBytesWithFFFD) {
+    EXPECT_EQ(Cp949ToUtf16(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Decode,
+    ::testing::Values(DecodeCase{"ValidControl", Ga + "1", u"가1"},
+                      DecodeCase{"Byte80", "a\x80" "b", u"a\uFFFDb"},
+                      DecodeCase{"ByteFF", "\xFF", u"\uFFFD"},
+                      DecodeCase{"LeadAtEnd", Ga + "\xB0", u"가\uFFFD"},
+                      DecodeCase{"LeadBeforeBlankKeepsBlank", "\xA1 1", u"\uFFFD 1"},
+                      // glibc swallows this pair and still reports it bad.
+                      DecodeCase{"UnmappedPairIsOneReplacement", "\xA2\xE8" "1", u"\uFFFD1"},
+                      DecodeCase{"UnmappedPairWithAsciiTrail", "\xC9\x41" + Ga, u"\uFFFD가"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MaskCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+class MaskWrite : public ::testing::TestWithParam<MaskCase> {};
+class MaskRead : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(MaskWrite, PadsCutsAndMarksBlanks) {
+    EXPECT_EQ(MaskWriteText(AnsiString(GetParam().text)).str(), GetParam().expected);
+}
+
+TEST_P(MaskRead, DropsTrailingBlanksAndPads) {
+    EXPECT_EQ(MaskReadText(AnsiString(GetParam().text)).str(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskWrite,
+    ::testing::Values(MaskCase{"TwoDigitsShownAsWritten", "05", "05"},
+                      MaskCase{"OneDigitPadded", "7", "7_"},
+                      MaskCase{"EmptyIsTwoBlanks", "", "__"},
+                      MaskCase{"LongerCutToTwo", "123", "12"},
+                      MaskCase{"LettersNotRefused", "ab", "ab"},
+                      MaskCase{"LeadingBlankMarked", " 5", "_5"},
+                      MaskCase{"TrailingBlankMarked", "5 ", "5_"},
+                      MaskCase{"BlankPastCutIgnored", "12 ", "12"},
+                      // A syllable takes one position and is never cut in half.
+                      MaskCase{"HangulCutAtCharacter", Ga + Na + "1", Ga + Na},
+                      MaskCase{"HangulAfterDigit", "1" + Ga + "2", "1" + Ga},
+                      MaskCase{"OneHangulPadded", Ga, Ga + "_"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskRead,
+    ::testing::Values(MaskCase{"TwoDigitsReadAsShown", "05", "05"},
+                      MaskCase{"TrailingBlankBecomesSpace", "5_", "5 "},
+                      MaskCase{"LeadingBlankBecomesSpace", "_5", " 5"},
+                      MaskCase{"TwoBlanksReadAsTwoSpaces", "__", "  "},
+                      MaskCase{"EmptyPadded", "", "  "},
+                      MaskCase{"LongerNotCut", "123", "123"},
+                      MaskCase{"InnerBlanksOfLongerText", "1_2__", "1 2"},
+                      MaskCase{"OneHangulPaddedByCharacters", Ga + "_", Ga + " "},
+                      // The trail byte "A" of this syllable is not a blank of its own.
+                      MaskCase{"PairWithAsciiTrail", Gak + "_", Gak + " "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Mask, WrittenTextReadsBackWithBlanks) {
+    for (const char* text : {"00", "59", "7", " 5", "", "ab"}) {
+        const std::string expected = MaskReadText(MaskWriteText(text)).str();
+        std::string padded = text;
+        padded.resize(2, ' ');
+        EXPECT_EQ(expected, padded) << text;
+    }
+}
+
+}  // namespace
