@@ -1,0 +1,234 @@
+"""Drives a program in the private session as a person or a screen reader
+would: finds its windows and controls through AT-SPI, reads their texts
+there, presses keys and the mouse through the X server (xdotool), and closes
+windows with the window manager's request.
+
+Every wait polls with short sleeps up to a deadline of a few seconds.
+"""
+
+import os
+import subprocess
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+from Xlib import X, Xatom, display as xdisplay, protocol  # noqa: E402
+
+from session import spawn
+
+POLL = 0.03
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(what, probe, timeout=3.0):
+    """Polls probe() until it returns something true; returns that value."""
+    end = time.monotonic() + timeout
+    while True:
+        pump()
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Timeout(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(POLL)
+
+
+def pump():
+    # AT-SPI's caches follow the program's change events; they are only
+    # taken in while the main context runs.
+    ctx = GLib.MainContext.default()
+    while ctx.pending():
+        ctx.iteration(False)
+
+
+def start_accessibility_bus():
+    launcher = spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def launcher_on_the_bus():
+        # Asked earlier, the session bus would start a second launcher.
+        reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameHasOwner",
+                              GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                              Gio.DBusCallFlags.NONE, 1000, None)
+        return reply.unpack()[0]
+
+    def registry_answers():
+        try:
+            pyatspi.Registry.getDesktop(0).childCount
+            return True
+        except GLib.Error:
+            return False
+    wait_for("the accessibility bus", launcher_on_the_bus, timeout=5.0)
+    wait_for("the accessibility registry", registry_answers, timeout=5.0)
+    return launcher
+
+
+def program_environment():
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # The clock follows the user's time locale: the neutral one gives the
+    # Korean reference texts the tests expect.
+    for name in ("LC_ALL", "LC_TIME", "LANGUAGE"):
+        env.pop(name, None)
+    env["LANG"] = "C.UTF-8"
+    return env
+
+
+# --- AT-SPI -----------------------------------------------------------------
+
+def _safe(fn, default=None):
+    try:
+        return fn()
+    except (GLib.Error, RuntimeError, LookupError):
+        return default
+
+
+def children(acc):
+    acc.clearCache()
+    return [c for c in (_safe(lambda i=i: acc.getChildAtIndex(i)) for i in range(_safe(lambda: acc.childCount, 0)))
+            if c is not None]
+
+
+def name(acc):
+    acc.clearCache()
+    return _safe(lambda: acc.name, "")
+
+
+def role(acc):
+    return _safe(lambda: acc.getRole())
+
+
+def showing(acc):
+    acc.clearCache()
+    return _safe(lambda: acc.getState().contains(pyatspi.STATE_SHOWING), False)
+
+
+def text(acc):
+    """The text as AT-SPI reports it (a masked edit's blanks left out)."""
+    return _safe(lambda: acc.queryText().getText(0, -1), None)
+
+
+def find_application(pid):
+    def probe():
+        for app in children(pyatspi.Registry.getDesktop(0)):
+            if _safe(lambda: app.get_process_id()) == pid:
+                return app
+        return None
+    return wait_for(f"the accessible application of process {pid}", probe, timeout=5.0)
+
+
+def descendants(acc, depth=8):
+    out, level = [], [acc]
+    for _ in range(depth):
+        level = [c for a in level for c in children(a)]
+        out.extend(level)
+    return out
+
+
+def find_named(root, wanted, roles=None):
+    """The descendants of root called wanted (and of one of roles, if given)."""
+    return [a for a in descendants(root)
+            if name(a) == wanted and (roles is None or role(a) in roles)]
+
+
+def top_level_windows(app):
+    return [w for w in children(app) if showing(w)]
+
+
+def window_named(app, title, timeout=5.0):
+    return wait_for(f"window {title!r}",
+                    lambda: next((w for w in top_level_windows(app) if name(w) == title), None),
+                    timeout)
+
+
+def centre(acc):
+    ext = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return ext.x + ext.width // 2, ext.y + ext.height // 2
+
+
+def focused(acc):
+    acc.clearCache()
+    return _safe(lambda: acc.getState().contains(pyatspi.STATE_FOCUSED), False)
+
+
+def press_ok(box):
+    buttons = find_named(box, "OK", roles=(pyatspi.ROLE_PUSH_BUTTON,))
+    if not buttons:
+        raise AssertionError("the message box has no OK button")
+    click(buttons[0])
+
+
+# --- X ----------------------------------------------------------------------
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=5)
+
+
+def click(acc):
+    x, y = centre(acc)
+    # No --sync: it would wait for ever when the pointer is there already.
+    # The server takes the motion and the press in order anyway.
+    xdotool("mousemove", str(x), str(y), "click", "1")
+
+
+def type_into(window_id, field, keys):
+    """Focuses field in its window, selects what it holds and types keys."""
+    xdotool("windowfocus", "--sync", str(window_id))
+    field.queryComponent().grabFocus()
+    wait_for("the keyboard focus on the field", lambda: focused(field))
+    xdotool("key", "--clearmodifiers", "ctrl+a")
+    xdotool("type", "--delay", "30", keys)
+
+
+class XServer:
+    def __init__(self):
+        self.d = xdisplay.Display()
+        self.root = self.d.screen().root
+        self.WM_PROTOCOLS = self.d.intern_atom("WM_PROTOCOLS")
+        self.WM_DELETE_WINDOW = self.d.intern_atom("WM_DELETE_WINDOW")
+        self.NET_WM_PID = self.d.intern_atom("_NET_WM_PID")
+        self.NET_WM_NAME = self.d.intern_atom("_NET_WM_NAME")
+        self.UTF8_STRING = self.d.intern_atom("UTF8_STRING")
+
+    def _title(self, w):
+        prop = w.get_full_property(self.NET_WM_NAME, self.UTF8_STRING)
+        if prop is not None:
+            return prop.value.decode("utf-8", "replace")
+        name = w.get_wm_name()
+        return name if isinstance(name, str) else (name or b"").decode("latin-1")
+
+    def windows(self, pid, title):
+        """The mapped top-level windows of process pid titled title."""
+        found = []
+        for w in self.root.query_tree().children:
+            try:
+                if w.get_attributes().map_state != X.IsViewable:
+                    continue
+                owner = w.get_full_property(self.NET_WM_PID, Xatom.CARDINAL)
+                if owner is None or owner.value[0] != pid:
+                    continue
+                if self._title(w) == title:
+                    found.append(w)
+            except Exception:  # the window went away while we looked
+                continue
+        return found
+
+    def window(self, pid, title, timeout=5.0):
+        return wait_for(f"the X window {title!r}",
+                        lambda: next(iter(self.windows(pid, title)), None), timeout)
+
+    def close(self, w):
+        """What a window manager sends for the close box or Alt+F4."""
+        event = protocol.event.ClientMessage(
+            window=w, client_type=self.WM_PROTOCOLS,
+            data=(32, [self.WM_DELETE_WINDOW, X.CurrentTime, 0, 0, 0]))
+        w.send_event(event, event_mask=X.NoEventMask)
+        self.d.flush()

@@ -1,0 +1,166 @@
+"""A private desktop session for driving the clock from outside.
+
+The runner process becomes a child subreaper, starts Xvfb on a free display
+and runs the test inside dbus-run-session with the accessibility bus. Whatever
+any of them leaves behind (at-spi2-registryd outlives its bus) is reparented
+to the runner, which kills and reaps the whole tree on the way out, also when
+the test fails or times out.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PR_SET_CHILD_SUBREAPER = 36
+PR_SET_PDEATHSIG = 1
+
+
+def become_subreaper():
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+def _die_with_parent():
+    # Runs in the child between fork and exec: if the runner is killed
+    # outright, its direct children go with it.
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def spawn(argv, **kwargs):
+    return subprocess.Popen(argv, preexec_fn=_die_with_parent, **kwargs)
+
+
+def _children_of(pid):
+    """The pids whose parent is pid, read from /proc."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The command name is in parentheses and may hold blanks.
+        fields = stat[stat.rindex(b")") + 2:].split()
+        if int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def descendants(pid):
+    out, todo = [], [pid]
+    while todo:
+        kids = _children_of(todo.pop())
+        out.extend(kids)
+        todo.extend(kids)
+    return out
+
+
+def _reap_all():
+    while True:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return True
+        if pid == 0:
+            return False
+
+
+def stop_tree(grace=1.0, deadline=5.0):
+    """Ends every process below this one: SIGTERM, then SIGKILL after the
+    grace period; reaps them all."""
+    me = os.getpid()
+    for pid in descendants(me):
+        _signal(pid, signal.SIGTERM)
+    end = time.monotonic() + grace
+    while time.monotonic() < end:
+        if _reap_all() and not descendants(me):
+            return
+        time.sleep(0.02)
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        left = descendants(me)
+        for pid in left:
+            _signal(pid, signal.SIGKILL)
+        if _reap_all() and not left:
+            return
+        time.sleep(0.02)
+
+
+def _signal(pid, sig):
+    try:
+        os.kill(pid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def start_xvfb(timeout=5.0):
+    """Starts Xvfb on the first free display; returns (process, ":N")."""
+    read_end, write_end = os.pipe()
+    xvfb = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                  "-nolisten", "tcp", "-noreset"],
+                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    os.set_blocking(read_end, False)
+    number = b""
+    end = time.monotonic() + timeout
+    try:
+        while not number.endswith(b"\n"):
+            if xvfb.poll() is not None:
+                raise RuntimeError(f"Xvfb exited with {xvfb.returncode}")
+            if time.monotonic() > end:
+                raise RuntimeError("Xvfb did not report a display in time")
+            try:
+                chunk = os.read(read_end, 16)
+            except BlockingIOError:
+                time.sleep(0.02)
+                continue
+            if not chunk:
+                raise RuntimeError("Xvfb closed its display pipe")
+            number += chunk
+    finally:
+        os.close(read_end)
+    return xvfb, ":" + number.decode().strip()
+
+
+def run_outer(inner_argv, timeout):
+    """Runs inner_argv in a fresh X server and D-Bus session; returns its exit
+    code, or 124 after the timeout. Leaves no process behind."""
+    become_subreaper()
+    runtime = tempfile.mkdtemp(prefix="countdown-e2e-")
+    os.chmod(runtime, 0o700)
+    interrupted = []
+
+    def on_signal(signum, _frame):
+        interrupted.append(signum)
+        raise KeyboardInterrupt
+
+    signal.signal(signal.SIGTERM, on_signal)
+    code = 1
+    try:
+        xvfb, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime,
+                   HOME=runtime, GSETTINGS_BACKEND="memory")
+        env.pop("WAYLAND_DISPLAY", None)
+        inner = spawn(["dbus-run-session", "--"] + inner_argv, env=env)
+        try:
+            code = inner.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            print(f"e2e: gave up after {timeout} s", file=sys.stderr)
+            code = 124
+    except KeyboardInterrupt:
+        code = 128 + (interrupted[0] if interrupted else signal.SIGINT)
+    finally:
+        stop_tree()
+        shutil.rmtree(runtime, ignore_errors=True)
+        if descendants(os.getpid()):
+            print("e2e: processes survived the clean-up", file=sys.stderr)
+            code = code or 1
+    return code
