@@ -25,8 +25,8 @@ AnsiString TwoDigits(int value) {  // value in [0, 99]
     return AnsiString(std::string_view(digits, 2));
 }
 
-// Whole milliseconds on the clock's time line, rounded as the clock text
-// rounds. |value| < 2^52 ms covers every date the clock can read.
+// Whole milliseconds on the clock's time line. Exact while |value| stays
+// below 2^53 ms, some 285'000 years: every date the clock can read.
 std::int64_t TotalMSecs(TDateTime value) { return std::llround(value * MSecsPerDay); }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {

@@ -14,6 +14,7 @@ struct JumpCase {
     const char* shown;
     const char* aSecondLater;
 };
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 
 class WallClockJumpTest : public CountdownTest, public ::testing::WithParamInterface<JumpCase> {};
 

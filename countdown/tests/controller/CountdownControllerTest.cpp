@@ -116,6 +116,7 @@ struct PickerCase {
     const char* shown;
     int daysAhead;  // whole days of EndTime beyond those of CurrentTime
 };
+void PrintTo(const PickerCase& c, std::ostream* os) { *os << c.name; }
 
 class PickerStartTest : public CountdownTest, public ::testing::WithParamInterface<PickerCase> {};
 
@@ -191,6 +192,7 @@ struct RejectCase {
     const char *hours, *minutes, *seconds;
     const char* message;
 };
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
 class RejectedDurationTest : public CountdownTest, public ::testing::WithParamInterface<RejectCase> {};
 

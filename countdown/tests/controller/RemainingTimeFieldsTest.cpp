@@ -11,6 +11,7 @@ struct FieldsCase {
     TDateTime remaining;
     const char* shown;  // MaskEdit1, 2, 3
 };
+void PrintTo(const FieldsCase& c, std::ostream* os) { *os << c.name; }
 
 std::string RowName(const ::testing::TestParamInfo<FieldsCase>& info) { return info.param.name; }
 
@@ -65,6 +66,7 @@ struct LayoutCase {
     const char* name;
     TFormatSettings settings;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 TFormatSettings Layout(const char* format, char separator, const char* am, const char* pm) {
     TFormatSettings s = ReferenceSettings();
