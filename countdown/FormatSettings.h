@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct TFormatSettings {
     char TimeSeparator = ':';
@@ -63,6 +64,13 @@ private:
     bool reference_;
     void* locale_;  // locale_t, or null when the locale is not installed
 };
+
+// The items that the C library's strftime formats give (T_FMT, T_FMT_AMPM,
+// D_FMT), in the locale's code set: TimeFormat, TimeLeadingZero,
+// TimeMarkPosition, TimeSeparator, DateSeparator and ShortDate. nullopt for
+// the other items and where the formats lack what the item needs.
+std::optional<std::string> ItemFromFormats(LocaleItem item, std::string_view timeFormat,
+                                           std::string_view ampmFormat, std::string_view dateFormat);
 
 // LC_ALL, else LC_TIME, else LANG; empty when none is set.
 std::string UserTimeLocaleName();

@@ -103,34 +103,23 @@ ParsedFormat Parse(std::string text) {
     return parsed;
 }
 
-// Replaces the short forms that stand for whole formats.
+// Replaces the short forms that stand for whole formats; "%r" is the
+// 12-hour format, itself read without a "%r" of its own.
 std::string Expand(std::string_view format, std::string_view ampm) {
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            const char c = format[i + 1];
-            const char* with = c == 'r' ? nullptr
-                               : c == 'T' ? "%H:%M:%S"
-                               : c == 'R' ? "%H:%M"
-                               : c == 'D' ? "%m/%d/%y"
-                               : c == 'F' ? "%Y-%m-%d"
-                                          : "";
-            if (c == 'r') {
-                // T_FMT_AMPM itself may hold a %r only by mistake: drop it there.
-                if (ampm.find("%r") == std::string_view::npos) out += ampm;
-                ++i;
-                continue;
-            }
-            if (*with) {
-                out += with;
-                ++i;
-                continue;
-            }
+        if (format[i] != '%' || i + 1 >= format.size()) {
             out += format[i];
-            out += format[++i];
             continue;
         }
-        out += format[i];
+        switch (const char c = format[++i]) {
+            case 'r': out += ampm.find("%r") == std::string_view::npos ? ampm : std::string_view(); break;
+            case 'T': out += "%H:%M:%S"; break;
+            case 'R': out += "%H:%M"; break;
+            case 'D': out += "%m/%d/%y"; break;
+            case 'F': out += "%Y-%m-%d"; break;
+            default: out += '%'; out += c;
+        }
     }
     return out;
 }
@@ -159,27 +148,35 @@ std::optional<std::string> Between(const ParsedFormat& p, const Field& a, const 
     return out;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Literal text of a strftime format as short-date text: "%%" is "%", runs of
+// letters are quoted so that they are no tokens; quotes cannot be written.
+bool AppendLiteral(std::string& out, std::string_view text) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c == '\'' || c == '"') return false;
+        if (c == '%') {
+            out += '%';
+            ++k;
+        } else if (IsAsciiLetter(c)) {
+            out += '"';
+            while (k < text.size() && IsAsciiLetter(text[k])) out += text[k++];
+            out += '"';
+            --k;
+        } else {
+            out += c;
+        }
+    }
+    return true;
+}
+
 // The short-date pattern of a D_FMT, in the locale's code set.
 std::optional<std::string> ShortDatePattern(const ParsedFormat& p) {
     std::string out;
     std::size_t i = 0;
     for (const Field& f : p.fields) {
-        std::string literal = p.text.substr(i, f.begin - i);
-        for (std::size_t k = 0; k < literal.size(); ++k) {
-            const char c = literal[k];
-            if (c == '%') {
-                ++k;  // "%%"
-                out += '%';
-            } else if (c == '\'' || c == '"') {
-                return std::nullopt;
-            } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-                out += '"';
-                out += c;
-                out += '"';
-            } else {
-                out += c;
-            }
-        }
+        if (!AppendLiteral(out, std::string_view(p.text).substr(i, f.begin - i))) return std::nullopt;
         const bool noPad = f.flag == '-' || f.flag == '_';
         switch (f.letter) {
             case 'Y': out += "yyyy"; break;
@@ -191,17 +188,7 @@ std::optional<std::string> ShortDatePattern(const ParsedFormat& p) {
         }
         i = f.end;
     }
-    for (; i < p.text.size(); ++i) {
-        const char c = p.text[i];
-        if (c == '\'' || c == '"') return std::nullopt;
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            out += '"';
-            out += c;
-            out += '"';
-        } else {
-            out += c;
-        }
-    }
+    if (!AppendLiteral(out, std::string_view(p.text).substr(i))) return std::nullopt;
     return out;
 }
 
@@ -230,16 +217,15 @@ std::optional<std::string> ToCp949(std::string_view text, const char* codeset) {
     return out;
 }
 
-// The item in the locale's code set, before conversion.
-std::optional<std::string> RawItem(LocaleItem item, locale_t loc) {
-    const std::string ampm = Expand(nl_langinfo_l(T_FMT_AMPM, loc), "");
-    const ParsedFormat time = Parse(Expand(nl_langinfo_l(T_FMT, loc), ampm));
+}  // namespace
+
+std::optional<std::string> ItemFromFormats(LocaleItem item, std::string_view timeFormat,
+                                           std::string_view ampmFormat, std::string_view dateFormat) {
+    const std::string ampm = Expand(ampmFormat, "");
+    const ParsedFormat time = Parse(Expand(timeFormat, ampm));
     const Field* hour = Find(time, "HIkl");
 
     switch (item) {
-        case LocaleItem::AMDesignator: return std::string(nl_langinfo_l(AM_STR, loc));
-        case LocaleItem::PMDesignator: return std::string(nl_langinfo_l(PM_STR, loc));
-        case LocaleItem::DecimalSeparator: return std::string(nl_langinfo_l(RADIXCHAR, loc));
         case LocaleItem::TimeFormat:
             if (!hour) return std::nullopt;
             return std::string(hour->letter == 'I' || hour->letter == 'l' ? "0" : "1");
@@ -249,14 +235,13 @@ std::optional<std::string> RawItem(LocaleItem item, locale_t loc) {
                                                                               : hour->flag == '0';
             return std::string(padded ? "1" : "0");
         }
-        case LocaleItem::TimeMarkPosition: {
+        case LocaleItem::TimeMarkPosition:
             for (const ParsedFormat& p : {time, Parse(ampm)}) {
                 const Field* mark = Find(p, "pP");
                 const Field* h = Find(p, "HIkl");
                 if (mark && h) return std::string(mark->begin < h->begin ? "1" : "0");
             }
             return std::nullopt;
-        }
         case LocaleItem::TimeSeparator: {
             if (!hour) return std::nullopt;
             const Field* minute = Find(time, "M", hour->end);
@@ -264,17 +249,14 @@ std::optional<std::string> RawItem(LocaleItem item, locale_t loc) {
             return Between(time, *hour, *minute);
         }
         case LocaleItem::DateSeparator: {
-            const ParsedFormat date = Parse(Expand(nl_langinfo_l(D_FMT, loc), ""));
+            const ParsedFormat date = Parse(Expand(dateFormat, ""));
             if (date.fields.size() < 2) return std::nullopt;
             return Between(date, date.fields[0], date.fields[1]);
         }
-        case LocaleItem::ShortDate:
-            return ShortDatePattern(Parse(Expand(nl_langinfo_l(D_FMT, loc), "")));
+        case LocaleItem::ShortDate: return ShortDatePattern(Parse(Expand(dateFormat, "")));
+        default: return std::nullopt;
     }
-    return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<AnsiString> KoreanLocale::Query(LocaleItem item, std::size_t capacity) const {
     return Fit(ReferenceItem(item), capacity);
@@ -294,7 +276,15 @@ std::optional<AnsiString> PosixLocale::Query(LocaleItem item, std::size_t capaci
     if (reference_) return Fit(ReferenceItem(item), capacity);
     if (!locale_) return std::nullopt;
     const auto loc = static_cast<locale_t>(locale_);
-    const std::optional<std::string> raw = RawItem(item, loc);
+    std::optional<std::string> raw;
+    switch (item) {
+        case LocaleItem::AMDesignator: raw = nl_langinfo_l(AM_STR, loc); break;
+        case LocaleItem::PMDesignator: raw = nl_langinfo_l(PM_STR, loc); break;
+        case LocaleItem::DecimalSeparator: raw = nl_langinfo_l(RADIXCHAR, loc); break;
+        default:
+            raw = ItemFromFormats(item, nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc),
+                                  nl_langinfo_l(D_FMT, loc));
+    }
     if (!raw) return std::nullopt;
     const std::optional<std::string> converted = ToCp949(*raw, nl_langinfo_l(CODESET, loc));
     if (!converted) return std::nullopt;

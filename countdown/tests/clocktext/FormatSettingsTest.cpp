@@ -1,0 +1,278 @@
+#include "ClockText.h"
+#include "FormatSettings.h"
+#include "Reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Field by field, so that a failure names the setting.
+void ExpectSettings(const TFormatSettings& fs, char timeSep, const AnsiString& am, const AnsiString& pm, char decimal,
+                    const char* longTime, char dateSep, const char* shortDate) {
+    EXPECT_EQ(fs.TimeSeparator, timeSep);
+    EXPECT_EQ(fs.TimeAMString.str(), am.str());
+    EXPECT_EQ(fs.TimePMString.str(), pm.str());
+    EXPECT_EQ(fs.DecimalSeparator, decimal);
+    EXPECT_EQ(fs.LongTimeFormat.str(), longTime);
+    EXPECT_EQ(fs.DateSeparator, dateSep);
+    EXPECT_EQ(fs.ShortDateFormat.str(), shortDate);
+}
+
+void ExpectReference(const TFormatSettings& fs) {
+    ExpectSettings(fs, ':', Ojeon, Ohu, '.', "AMPM h:mm:ss", '-', "yyyy-MM-dd");
+}
+
+void ExpectFallbacks(const TFormatSettings& fs) {
+    ExpectSettings(fs, ':', "am", "pm", '.', "h:mm:ss AMPM", '-', "yyyy-MM-dd");
+}
+
+// Answers the items it holds by the capacity rule, fails the rest, and
+// notes the capacity each query offered.
+class FakeLocale final : public LocaleSource {
+public:
+    explicit FakeLocale(std::map<LocaleItem, std::string> items) : items_(std::move(items)) {}
+    std::optional<AnsiString> Query(LocaleItem item, std::size_t capacity) const override {
+        asked_[item] = capacity;
+        const auto found = items_.find(item);
+        if (found == items_.end() || found->second.size() + 1 > capacity) return std::nullopt;
+        return AnsiString(found->second);
+    }
+    std::size_t Asked(LocaleItem item) const { return asked_.at(item); }
+
+private:
+    std::map<LocaleItem, std::string> items_;
+    mutable std::map<LocaleItem, std::size_t> asked_;
+};
+
+using enum LocaleItem;
+
+TEST(FormatSettings, KoreanLocaleGivesTheReference) {
+    ExpectReference(ReadFormatSettings(KoreanLocale()));
+    // The designator needs 4 bytes and its terminator.
+    EXPECT_FALSE(KoreanLocale().Query(AMDesignator, 4).has_value());
+    EXPECT_EQ(KoreanLocale().Query(AMDesignator, 5), Ojeon);
+}
+
+TEST(FormatSettings, ProcessSettingsStartAsTheReference) { ExpectReference(FormatSettings); }
+
+TEST(FormatSettings, FailedQueriesFallBack) { ExpectFallbacks(ReadFormatSettings(FakeLocale({}))); }
+
+TEST(FormatSettings, EmptyItemsGiveEmptySettings) {
+    const FakeLocale source({{TimeSeparator, ""}, {AMDesignator, ""}, {PMDesignator, ""},
+                             {DecimalSeparator, ""}, {DateSeparator, ""}, {ShortDate, ""}});
+    ExpectSettings(ReadFormatSettings(source), '\0', "", "", '\0', "h:mm:ss AMPM", '\0', "");
+}
+
+TEST(FormatSettings, OneByteSettingsAskForTwoBytesAndTextsFor256) {
+    const FakeLocale source({});
+    ReadFormatSettings(source);
+    for (LocaleItem item : {TimeSeparator, DecimalSeparator, DateSeparator}) EXPECT_EQ(source.Asked(item), 2u);
+    for (LocaleItem item : {AMDesignator, PMDesignator, ShortDate}) EXPECT_EQ(source.Asked(item), 256u);
+}
+
+TEST(FormatSettings, LongerValuesFailAndFallBack) {
+    const FakeLocale source({{TimeSeparator, "::"}, {DecimalSeparator, ",,"}, {DateSeparator, ". "},
+                             {AMDesignator, std::string(255, 'a')}, {PMDesignator, std::string(256, 'p')}});
+    const TFormatSettings fs = ReadFormatSettings(source);
+    EXPECT_EQ(fs.TimeSeparator, ':');
+    EXPECT_EQ(fs.DecimalSeparator, '.');
+    EXPECT_EQ(fs.DateSeparator, '-');
+    EXPECT_EQ(fs.TimeAMString.Length(), 255);  // fits with its terminator
+    EXPECT_EQ(fs.TimePMString.str(), "pm");
+}
+
+TEST(FormatSettings, OneByteValuesAreTaken) {
+    const FakeLocale source({{TimeSeparator, "."}, {DecimalSeparator, ","}, {DateSeparator, "/"}});
+    const TFormatSettings fs = ReadFormatSettings(source);
+    EXPECT_EQ(fs.TimeSeparator, '.');
+    EXPECT_EQ(fs.DecimalSeparator, ',');
+    EXPECT_EQ(fs.DateSeparator, '/');
+}
+
+struct LongTimeRow {
+    const char* name;
+    std::optional<std::string> clock, leadingZero, markPosition;
+    const char* format;
+};
+
+class LongTimeFormatFrom : public testing::TestWithParam<LongTimeRow> {};
+
+TEST_P(LongTimeFormatFrom, ClockLeadingZeroAndMarkPosition) {
+    std::map<LocaleItem, std::string> items;
+    if (GetParam().clock) items[TimeFormat] = *GetParam().clock;
+    if (GetParam().leadingZero) items[TimeLeadingZero] = *GetParam().leadingZero;
+    if (GetParam().markPosition) items[TimeMarkPosition] = *GetParam().markPosition;
+    EXPECT_EQ(ReadFormatSettings(FakeLocale(items)).LongTimeFormat.str(), GetParam().format);
+}
+
+const std::optional<std::string> Fails;
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatSettings, LongTimeFormatFrom,
+    testing::Values(LongTimeRow{"Reference", "0", "0", "1", "AMPM h:mm:ss"},
+                    LongTimeRow{"AllFailed", Fails, Fails, Fails, "h:mm:ss AMPM"},
+                    LongTimeRow{"DesignatorAfter", "0", "0", "0", "h:mm:ss AMPM"},
+                    LongTimeRow{"LeadingZeroAfter", "0", "1", "0", "hh:mm:ss AMPM"},
+                    LongTimeRow{"LeadingZeroBefore", "0", "1", "1", "AMPM hh:mm:ss"},
+                    LongTimeRow{"TwentyFourHour", "1", "0", "1", "h:mm:ss"},
+                    LongTimeRow{"TwentyFourHourLeadingZero", "1", "1", "0", "hh:mm:ss"},
+                    LongTimeRow{"AnyNonZeroIsSet", "2", "-1", "7", "hh:mm:ss"},
+                    LongTimeRow{"HexIsAnInteger", "$0", "$1", "0x1", "AMPM hh:mm:ss"},
+                    LongTimeRow{"LeadingBlankAccepted", " 1", " 1", "0", "hh:mm:ss"},
+                    // Not integers, so they read as 0.
+                    LongTimeRow{"TrailingBlankIsNoInteger", "1 ", "1 ", "1 ", "h:mm:ss AMPM"},
+                    LongTimeRow{"WordIsNoInteger", "yes", "yes", "yes", "h:mm:ss AMPM"},
+                    LongTimeRow{"EmptyIsNoInteger", "", "", "", "h:mm:ss AMPM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FormatsRow {
+    const char* name;
+    LocaleItem item;
+    const char* timeFormat;
+    const char* ampmFormat;
+    const char* dateFormat;
+    std::optional<std::string> value;
+};
+
+class FromCFormats : public testing::TestWithParam<FormatsRow> {};
+
+TEST_P(FromCFormats, MapToLocaleItems) {
+    const FormatsRow& r = GetParam();
+    EXPECT_EQ(ItemFromFormats(r.item, r.timeFormat, r.ampmFormat, r.dateFormat), r.value);
+}
+
+constexpr const char* US12 = "%I:%M:%S %p";
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatSettings, FromCFormats,
+    testing::Values(
+        FormatsRow{"UsClock", TimeFormat, "%r", US12, "", "0"},
+        FormatsRow{"UsLeadingZero", TimeLeadingZero, "%r", US12, "", "1"},
+        FormatsRow{"UsMarkAfter", TimeMarkPosition, "%r", US12, "", "0"},
+        FormatsRow{"UsSeparator", TimeSeparator, "%r", US12, "", ":"},
+        FormatsRow{"ShortTFormIs24Hour", TimeFormat, "%T", "", "", "1"},
+        FormatsRow{"ShortTFormSeparator", TimeSeparator, "%T", "", "", ":"},
+        FormatsRow{"ShortRForm", TimeFormat, "%R", "", "", "1"},
+        FormatsRow{"DottedSeparator", TimeSeparator, "%H.%M.%S", "", "", "."},
+        FormatsRow{"WordSeparatorKeptWhole", TimeSeparator, "%Hh%M", "", "", "h"},
+        FormatsRow{"NoSeparator", TimeSeparator, "%H%M", "", "", ""},
+        FormatsRow{"PercentInSeparator", TimeSeparator, "%H%%%M", "", "", "%"},
+        FormatsRow{"BlankPaddedHourNoZero", TimeLeadingZero, "%k:%M", "", "", "0"},
+        FormatsRow{"BlankPaddedHour24", TimeFormat, "%k:%M", "", "", "1"},
+        FormatsRow{"TwelveHourNoZero", TimeLeadingZero, "%l:%M %p", "", "", "0"},
+        FormatsRow{"TwelveHourL", TimeFormat, "%l:%M %p", "", "", "0"},
+        FormatsRow{"DashFlagDropsZero", TimeLeadingZero, "%-H:%M", "", "", "0"},
+        FormatsRow{"ZeroFlagAddsZero", TimeLeadingZero, "%0k:%M", "", "", "1"},
+        FormatsRow{"AlternativeDigitsHour", TimeLeadingZero, "%OH:%M", "", "", "1"},
+        FormatsRow{"MarkBefore", TimeMarkPosition, "%p %I:%M", "", "", "1"},
+        FormatsRow{"LowerCaseMark", TimeMarkPosition, "%P %I:%M", "", "", "1"},
+        // T_FMT without a mark: its place is taken from T_FMT_AMPM.
+        FormatsRow{"MarkFromAmpmFormat", TimeMarkPosition, "%H:%M:%S", "%p %I:%M:%S", "", "1"},
+        FormatsRow{"NoMarkAnywhere", TimeMarkPosition, "%H:%M:%S", "", "", std::nullopt},
+        FormatsRow{"NoHour", TimeFormat, "%M:%S", "", "", std::nullopt},
+        FormatsRow{"NoMinute", TimeSeparator, "%H", "", "", std::nullopt},
+        FormatsRow{"EmptyTimeFormat", TimeLeadingZero, "", US12, "", std::nullopt},
+        // "%r" inside T_FMT_AMPM would never end.
+        FormatsRow{"RecursiveAmpmFormat", TimeFormat, "%r", "%r", "", std::nullopt},
+        FormatsRow{"UsDate", ShortDate, "", "", "%m/%d/%Y", "MM/dd/yyyy"},
+        FormatsRow{"UsDateSeparator", DateSeparator, "", "", "%m/%d/%Y", "/"},
+        FormatsRow{"ShortDForm", ShortDate, "", "", "%D", "MM/dd/yy"},
+        FormatsRow{"ShortFForm", ShortDate, "", "", "%F", "yyyy-MM-dd"},
+        FormatsRow{"ShortFFormSeparator", DateSeparator, "", "", "%F", "-"},
+        FormatsRow{"UnpaddedFields", ShortDate, "", "", "%e.%-m.%y", "d.M.yy"},
+        FormatsRow{"DottedDateSeparator", DateSeparator, "", "", "%d.%m.%Y", "."},
+        // Letters between fields must not become tokens.
+        FormatsRow{"LettersAreQuoted", ShortDate, "", "", "%d de %m de %Y", "dd \"de\" MM \"de\" yyyy"},
+        FormatsRow{"NonAsciiLiteralsKept", ShortDate, "", "", "%Y\xEB\x85\x84 %m", "yyyy\xEB\x85\x84 MM"},
+        FormatsRow{"MonthNameCannotBeShown", ShortDate, "", "", "%d %b %Y", std::nullopt},
+        FormatsRow{"OneFieldHasNoSeparator", DateSeparator, "", "", "%Y", std::nullopt},
+        FormatsRow{"DesignatorIsNoFormatItem", AMDesignator, "%r", US12, "%D", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Restores the locale variables and the process settings after each test.
+class UserLocale : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : Names)
+            if (const char* value = std::getenv(name)) saved_[name] = value;
+        for (const char* name : Names) unsetenv(name);
+        settings_ = FormatSettings;
+    }
+    void TearDown() override {
+        for (const char* name : Names) {
+            const auto found = saved_.find(name);
+            if (found != saved_.end())
+                setenv(name, found->second.c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        FormatSettings = settings_;
+    }
+    static constexpr const char* Names[] = {"LC_ALL", "LC_TIME", "LANG"};
+
+private:
+    std::map<std::string, std::string> saved_;
+    TFormatSettings settings_;
+};
+
+TEST_F(UserLocale, NameIsLcAllThenLcTimeThenLang) {
+    EXPECT_EQ(UserTimeLocaleName(), "");
+    setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(UserTimeLocaleName(), "de_DE.UTF-8");
+    setenv("LC_TIME", "fr_FR.UTF-8", 1);
+    EXPECT_EQ(UserTimeLocaleName(), "fr_FR.UTF-8");
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    EXPECT_EQ(UserTimeLocaleName(), "en_US.UTF-8");
+    // An empty variable counts as unset.
+    setenv("LC_ALL", "", 1);
+    EXPECT_EQ(UserTimeLocaleName(), "fr_FR.UTF-8");
+    setenv("LC_TIME", "", 1);
+    EXPECT_EQ(UserTimeLocaleName(), "de_DE.UTF-8");
+}
+
+TEST_F(UserLocale, GetFormatSettingsReadsTheUserLocaleAnew) {
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    GetFormatSettings();
+    EXPECT_EQ(FormatSettings.TimeAMString.str(), "AM");
+    EXPECT_EQ(TimeToStr(Clock(21, 7, 5)).str(), "09:07:05 PM");
+    unsetenv("LC_ALL");
+    GetFormatSettings();
+    ExpectReference(FormatSettings);
+}
+
+TEST(PosixLocales, InstalledLocaleIsReadFromTheCLibrary) {
+    const TFormatSettings fs = ReadFormatSettings(PosixLocale("en_US.UTF-8"));
+    ASSERT_NE(fs.TimeAMString.str(), "am") << "en_US.UTF-8 is not installed: run scripts/setup";
+    ExpectSettings(fs, ':', "AM", "PM", '.', "hh:mm:ss AMPM", '/', "MM/dd/yyyy");
+    EXPECT_EQ(TimeToStr(Clock(9, 58, 14), fs).str(), "09:58:14 AM");
+    EXPECT_EQ(DateTimeToText(38'405.0, fs).str(), "02/22/2005");
+    EXPECT_EQ(StrToDateTime("02/22/2005 9:58:14 PM", fs), 38'405.0 + Clock(21, 58, 14));
+}
+
+TEST(PosixLocales, LocaleNotInstalledFallsBack) {
+    ExpectFallbacks(ReadFormatSettings(PosixLocale("xx_YY.UTF-8")));
+    // Konkani, not Korean: no reference for it.
+    ExpectFallbacks(ReadFormatSettings(PosixLocale("kok_XX.UTF-8")));
+}
+
+class ReferenceNames : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReferenceNames, AnswerTheKoreanReference) { ExpectReference(ReadFormatSettings(PosixLocale(GetParam()))); }
+
+INSTANTIATE_TEST_SUITE_P(PosixLocales, ReferenceNames,
+                         testing::Values("", "C", "POSIX", "C.UTF-8", "C.utf8", "ko", "ko_KR", "ko_KR.UTF-8",
+                                         "ko_KR.EUC-KR", "ko_KR.UTF-8@latin", "ko.UTF-8"),
+                         [](const auto& info) {
+                             std::string name = *info.param ? info.param : "Empty";
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
+
+}  // namespace

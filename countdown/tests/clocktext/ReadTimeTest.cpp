@@ -1,0 +1,211 @@
+#include "ClockText.h"
+#include "Exceptions.h"
+#include "Reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+// The millisecond count a read value stands for.
+long long Ms(double value) { return std::llround(value * 86'400'000.0); }
+long long Ms(int h, int m, int s, int ms = 0) { return ((h * 60LL + m) * 60 + s) * 1000 + ms; }
+
+// The message of the EConvertError that `read` raises, or "no exception".
+std::string ErrorOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const EConvertError& e) {
+        return e.Message().str();
+    }
+    return "no exception";
+}
+
+struct ReadRow {
+    const char* name;
+    AnsiString text;
+    long long ms;
+};
+
+class StrToTimeReads : public testing::TestWithParam<ReadRow> {};
+
+TEST_P(StrToTimeReads, TimeOfDay) {
+    EXPECT_EQ(Ms(StrToTime(GetParam().text, ReferenceSettings())), GetParam().ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, StrToTimeReads,
+    testing::Values(ReadRow{"Control", "01:30:00", Ms(1, 30, 0)},
+                    ReadRow{"HourOnly", "9", Ms(9, 0, 0)},
+                    ReadRow{"HourAndMinute", "9:5", Ms(9, 5, 0)},
+                    ReadRow{"BlanksAroundEverything", "  9 : 30 : 15 . 5  ", Ms(9, 30, 15, 5)},
+                    // A single digit after the decimal separator is 5 ms, not 500.
+                    ReadRow{"MillisecondsAreAWholeNumber", "1:02:03.5", Ms(1, 2, 3, 5)},
+                    ReadRow{"LargestTime", "23:59:59.999", Ms(23, 59, 59, 999)},
+                    // Digits go on while the value is below 1000, so leading
+                    // zeros never stop a number.
+                    ReadRow{"LeadingZeros", "0009:0000059", Ms(9, 59, 0)},
+                    // The steps do not nest: milliseconds may follow the hour.
+                    ReadRow{"MillisecondsAfterHour", "9.5", Ms(9, 0, 0, 5)},
+                    ReadRow{"ReferenceMidnightHour", Ojeon + " 12:30:00", Ms(0, 30, 0)},
+                    ReadRow{"ReferenceNoon", Ohu + " 12:00:00", Ms(12, 0, 0)},
+                    ReadRow{"ReferenceEvening", Ohu + " 9:07:05", Ms(21, 7, 5)},
+                    ReadRow{"ReferenceNoBlank", Ojeon + "1:02:03", Ms(1, 2, 3)},
+                    ReadRow{"ReferenceBlanks", "  " + Ojeon + "  1:02:03  ", Ms(1, 2, 3)},
+                    ReadRow{"DesignatorAfter", "9:58:14 " + Ohu, Ms(21, 58, 14)},
+                    ReadRow{"DesignatorAfterTwelve", "12 " + Ojeon, Ms(0, 0, 0)},
+                    ReadRow{"LiteralAMAnyCase", "am 9:00", Ms(9, 0, 0)},
+                    ReadRow{"LiteralPMAnyCase", "pM1", Ms(13, 0, 0)},
+                    ReadRow{"LiteralPMAfter", "11:59 PM", Ms(23, 59, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClockText, StrToTimeIsAnExactFraction) { EXPECT_EQ(StrToTime("01:30:00", ReferenceSettings()), 0.0625); }
+
+struct FailRow {
+    const char* name;
+    AnsiString text;
+};
+
+class StrToTimeFails : public testing::TestWithParam<FailRow> {};
+
+TEST_P(StrToTimeFails, WithTheWholeInputInTheMessage) {
+    const AnsiString& text = GetParam().text;
+    EXPECT_EQ(ErrorOf([&] { StrToTime(text, ReferenceSettings()); }), "'" + text.str() + "' is not a valid time");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, StrToTimeFails,
+    testing::Values(FailRow{"Empty", ""},
+                    FailRow{"BlanksOnly", "   "},
+                    FailRow{"Hour24", "24:00:00"},
+                    FailRow{"Minute60", "00:60:00"},
+                    FailRow{"Second60", "0:0:60"},
+                    FailRow{"Milliseconds1000", "1:02:03.1000"},
+                    FailRow{"SeparatorWithoutDigits", "1::"},
+                    FailRow{"TrailingSeparator", "1:"},
+                    FailRow{"TrailingSecondSeparator", "1:02:"},
+                    FailRow{"TrailingDecimalSeparator", "1:02:03."},
+                    FailRow{"DesignatorHourZero", Ojeon + " 0:00:00"},
+                    FailRow{"DesignatorHour13", Ohu + " 13:00:00"},
+                    FailRow{"DesignatorOnly", Ojeon},
+                    FailRow{"TwoDesignators", "AM 9 PM"},
+                    FailRow{"BytesLeftOver", "1:02:03x"},
+                    FailRow{"LeadingLetter", "x1"},
+                    // 1234 is taken, then the 5 is left over.
+                    FailRow{"DigitRuleLeavesAByte", "12345"},
+                    FailRow{"HourAbove23FromFourDigits", "1000"},
+                    FailRow{"TabIsNoBlank", "9:00\t"},
+                    FailRow{"Sign", "-1:00"},
+                    FailRow{"SecondDecimal", "1:02:03.5.5"},
+                    FailRow{"DateAndTime", "2005-02-22 9:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClockText, StrToTimeMatchesTheLocaleDesignatorsIgnoringAsciiCase) {
+    TFormatSettings fs = ReferenceSettings();
+    fs.TimeAMString = "a.m.";
+    fs.TimePMString = "p.m.";
+    EXPECT_EQ(Ms(StrToTime("9:00 P.M.", fs)), Ms(21, 0, 0));
+    EXPECT_EQ(Ms(StrToTime("PM 9:00", fs)), Ms(21, 0, 0));  // the literal stays
+    // An empty setting never matches: with it, 0:30 would be a 12-hour hour 0.
+    fs.TimeAMString = "";
+    EXPECT_EQ(Ms(StrToTime("0:30", fs)), Ms(0, 30, 0));
+}
+
+TEST(ClockText, StrToTimeUsesTheSeparatorSettings) {
+    TFormatSettings fs = ReferenceSettings();
+    fs.TimeSeparator = '.';
+    fs.DecimalSeparator = ',';
+    EXPECT_EQ(Ms(StrToTime("9.30.15,5", fs)), Ms(9, 30, 15, 5));
+    EXPECT_EQ(ErrorOf([&] { StrToTime("9:30", fs); }), "'9:30' is not a valid time");
+    fs.TimeSeparator = '\0';  // held empty: never matches
+    EXPECT_EQ(Ms(StrToTime("9", fs)), Ms(9, 0, 0));
+    const AnsiString zeroByte(std::string("9\0" "30", 4));
+    EXPECT_EQ(ErrorOf([&] { StrToTime(zeroByte, fs); }), "'" + zeroByte.str() + "' is not a valid time");
+}
+
+struct DateTimeRow {
+    const char* name;
+    AnsiString text;
+    double value;
+};
+
+class StrToDateTimeReads : public testing::TestWithParam<DateTimeRow> {};
+
+TEST_P(StrToDateTimeReads, DatePlusTime) {
+    EXPECT_EQ(Ms(StrToDateTime(GetParam().text, ReferenceSettings())), Ms(GetParam().value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, StrToDateTimeReads,
+    testing::Values(DateTimeRow{"Control", Ojeon + " 9:58:14", Clock(9, 58, 14)},
+                    DateTimeRow{"ClockTextMidnight", Ojeon + " 12:05:00", Clock(0, 5, 0)},
+                    DateTimeRow{"ClockTextEvening", Ohu + " 11:59:59", Clock(23, 59, 59)},
+                    DateTimeRow{"PlainTime", "00:10:00", Clock(0, 10, 0)},
+                    DateTimeRow{"HourOnly", "9", Clock(9, 0, 0)},
+                    DateTimeRow{"DateOnly", "2005-02-22", 38'405.0},
+                    DateTimeRow{"DateWithBlanks", " 2005 - 2 - 22 ", 38'405.0},
+                    DateTimeRow{"DateAndClockText", "2005-02-22 " + Ohu + " 9:07:05", 38'405.0 + Clock(21, 7, 5)},
+                    DateTimeRow{"DateAndTime", "2005-02-22 13:00", 38'405.0 + Clock(13, 0, 0)},
+                    DateTimeRow{"TwoDigitYearBelow50", "05-02-22", 38'405.0},
+                    DateTimeRow{"TwoDigitYearFrom50", "99-12-31", DayNumber(1999, 12, 31)},
+                    // Before the epoch the time is taken away from the day.
+                    DateTimeRow{"NegativeDateMinusTime", "1899-12-29 06:00", -1.25}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StrToDateTimeFails : public testing::TestWithParam<FailRow> {};
+
+TEST_P(StrToDateTimeFails, WithTheWholeInputInTheMessage) {
+    const AnsiString& text = GetParam().text;
+    EXPECT_EQ(ErrorOf([&] { StrToDateTime(text, ReferenceSettings()); }),
+              "'" + text.str() + "' is not a valid date and time");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockText, StrToDateTimeFails,
+                         testing::Values(FailRow{"Empty", ""},
+                                         FailRow{"DesignatorOnly", Ohu},
+                                         FailRow{"NoSuchDay", "2005-02-29"},
+                                         FailRow{"Month13", "2005-13-01"},
+                                         FailRow{"YearZero", "0000-01-01"},
+                                         FailRow{"TwoFieldsOnly", "2005-02"},
+                                         FailRow{"BadTimeAfterDate", "2005-02-22 25:00"},
+                                         FailRow{"BytesAfterDate", "2005-02-22x"},
+                                         FailRow{"BadClockText", Ohu + " 13:00:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClockText, StrToDateFollowsShortDateOrder) {
+    TFormatSettings fs = ReferenceSettings();
+    EXPECT_EQ(StrToDate("2005-02-22", fs), 38'405.0);
+    fs.ShortDateFormat = "MM/dd/yyyy";
+    fs.DateSeparator = '/';
+    EXPECT_EQ(StrToDate("2/22/2005", fs), 38'405.0);
+    fs.ShortDateFormat = "dd.MM.yy";
+    fs.DateSeparator = '.';
+    EXPECT_EQ(StrToDate("22.2.05", fs), 38'405.0);
+    EXPECT_EQ(ErrorOf([&] { StrToDate("2005-02-22", fs); }), "'2005-02-22' is not a valid date");
+}
+
+TEST(ClockText, FromTextByKind) {
+    const TFormatSettings fs = ReferenceSettings();
+    EXPECT_EQ(DateTimeFromText("2005-02-22", DateTimeKind::Date, fs), 38'405.0);
+    EXPECT_EQ(DateTimeFromText("6:00", DateTimeKind::Time, fs), 0.25);
+    EXPECT_EQ(DateTimeFromText(Ohu + " 6:00:00", DateTimeKind::DateTime, fs), 0.75);
+    EXPECT_EQ(ErrorOf([&] { DateTimeFromText("9:00", DateTimeKind::Date, fs); }), "'9:00' is not a valid date");
+    EXPECT_EQ(ErrorOf([&] { DateTimeFromText("2005-02-22", DateTimeKind::Time, fs); }),
+              "'2005-02-22' is not a valid time");
+    EXPECT_EQ(ErrorOf([&] { DateTimeFromText("x", DateTimeKind::DateTime, fs); }),
+              "'x' is not a valid date and time");
+}
+
+// Every clock text reads back as its own time of day in whole seconds.
+TEST(ClockText, ReferenceClockTextsReadBack) {
+    const TFormatSettings fs = ReferenceSettings();
+    for (int s = 0; s < 86'400; s += 7) {
+        const double value = s / 86'400.0;
+        ASSERT_EQ(Ms(StrToDateTime(TimeToStr(value, fs), fs)), s * 1000LL) << s;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "ClockText.h"
+#include "Reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct TimeOfDayRow {
+    const char* name;
+    double value;
+    int hour, minute, second, msec;
+};
+
+class TimeOfDayOf : public testing::TestWithParam<TimeOfDayRow> {};
+
+TEST_P(TimeOfDayOf, RoundsToMillisecondsThenCutsSeconds) {
+    const TimeFields t = TimeOfDay(GetParam().value);
+    const TimeOfDayRow& e = GetParam();
+    EXPECT_EQ((std::tuple(t.Hour, t.Minute, t.Second, t.MSec)), (std::tuple(e.hour, e.minute, e.second, e.msec)));
+}
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, TimeOfDayOf,
+    testing::Values(
+        TimeOfDayRow{"Control", Clock(9, 58, 14), 9, 58, 14, 0},
+        TimeOfDayRow{"SecondsCutNotRounded", Clock(1, 2, 3, 999), 1, 2, 3, 999},
+        // A negative value has the time of day of its magnitude.
+        TimeOfDayRow{"NegativeIsMagnitude", -0.25, 6, 0, 0, 0},
+        TimeOfDayRow{"NegativeSecondsCut", Clock(1, 2, 3, 999, -1), 1, 2, 3, 999},
+        TimeOfDayRow{"NegativeRoundsUpToFourSeconds", -3.9996 / 86'400.0, 0, 0, 4, 0},
+        TimeOfDayRow{"JustBelowOneSecond", 0.999 / 86'400.0, 0, 0, 0, 999},
+        TimeOfDayRow{"MinusJustBelowOneSecond", -0.999 / 86'400.0, 0, 0, 0, 999},
+        TimeOfDayRow{"WholeDays", 38'405.0, 0, 0, 0, 0},
+        TimeOfDayRow{"NegativeWholeDays", -7.0, 0, 0, 0, 0},
+        // Rounds up to a whole day, which is the next midnight.
+        TimeOfDayRow{"RoundsUpToFullDay", 0.9999999954, 0, 0, 0, 0},
+        TimeOfDayRow{"JustBelowFullDay", 0.99999998, 23, 59, 59, 998},
+        TimeOfDayRow{"OneAndAHalf", 1.5, 12, 0, 0, 0},
+        TimeOfDayRow{"MinusOneAndAHalf", -1.5, 12, 0, 0, 0},
+        TimeOfDayRow{"ReferenceDayAfternoon", 38'405.0 + Clock(21, 7, 5), 21, 7, 5, 0},
+        // 2^-11 and 3 * 2^-11 days are exactly 42'187.5 and 126'562.5 ms:
+        // exact halves go to the even count, not up nor away from zero.
+        TimeOfDayRow{"HalfToEvenUp", std::ldexp(1.0, -11), 0, 0, 42, 188},
+        TimeOfDayRow{"HalfToEvenDown", std::ldexp(3.0, -11), 0, 2, 6, 562},
+        TimeOfDayRow{"NegativeHalfToEven", -std::ldexp(3.0, -11), 0, 2, 6, 562},
+        TimeOfDayRow{"HugeWholeDays", std::ldexp(1.0, 60), 0, 0, 0, 0},
+        TimeOfDayRow{"LargeWithFraction", std::ldexp(1.0, 20) + 0.5, 12, 0, 0, 0},
+        // The millisecond count overflows to infinity: no time of day.
+        TimeOfDayRow{"MillisecondsOverflow", std::numeric_limits<double>::max(), 0, 0, 0, 0},
+        TimeOfDayRow{"NaN", std::nan(""), 0, 0, 0, 0},
+        TimeOfDayRow{"PlusInfinity", Inf, 0, 0, 0, 0},
+        TimeOfDayRow{"MinusInfinity", -Inf, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ClockTextRow {
+    const char* name;
+    double value;
+    AnsiString text;
+};
+
+class ReferenceClockText : public testing::TestWithParam<ClockTextRow> {};
+
+TEST_P(ReferenceClockText, HasTheTwelveOrThirteenByteLayout) {
+    const AnsiString text = TimeToStr(GetParam().value, ReferenceSettings());
+    EXPECT_EQ(text.str(), GetParam().text.str());
+    ASSERT_TRUE(text.Length() == 12 || text.Length() == 13);
+    // The fixed cut points of the remaining-time display.
+    const int shift = text.Length() - 12;
+    EXPECT_EQ(text[5], ' ');
+    EXPECT_EQ(text[7 + shift], ':');
+    EXPECT_EQ(text[10 + shift], ':');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, ReferenceClockText,
+    testing::Values(ClockTextRow{"Control", Clock(9, 58, 14), Ojeon + " 9:58:14"},
+                    ClockTextRow{"MidnightHourIsTwelve", Clock(0, 5, 0), Ojeon + " 12:05:00"},
+                    ClockTextRow{"Noon", Clock(12, 0, 0), Ohu + " 12:00:00"},
+                    ClockTextRow{"Evening", Clock(21, 7, 5), Ohu + " 9:07:05"},
+                    ClockTextRow{"ElevenAM", Clock(11, 59, 59), Ojeon + " 11:59:59"},
+                    ClockTextRow{"OnePM", Clock(13, 0, 0), Ohu + " 1:00:00"},
+                    ClockTextRow{"ElevenPM", Clock(23, 59, 59, 999), Ohu + " 11:59:59"},
+                    ClockTextRow{"NegativeSecondsCut", Clock(1, 2, 3, 999, -1), Ojeon + " 1:02:03"},
+                    ClockTextRow{"NegativeRoundsUp", -3.9996 / 86'400.0, Ojeon + " 12:00:04"},
+                    ClockTextRow{"BelowOneSecond", -0.999 / 86'400.0, Ojeon + " 12:00:00"},
+                    ClockTextRow{"NearFullDay", 0.9999999954, Ojeon + " 12:00:00"},
+                    ClockTextRow{"BeyondADay", 1.5, Ohu + " 12:00:00"},
+                    ClockTextRow{"NaN", std::nan(""), Ojeon + " 12:00:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FormatRow {
+    const char* name;
+    const char* longTimeFormat;
+    const char* am;
+    char separator;
+    double value;
+    const char* text;
+};
+
+class OtherFormats : public testing::TestWithParam<FormatRow> {};
+
+TEST_P(OtherFormats, RenderTokensAndLiterals) {
+    TFormatSettings fs = ReferenceSettings();
+    fs.LongTimeFormat = GetParam().longTimeFormat;
+    fs.TimeAMString = GetParam().am;
+    fs.TimePMString = "PM";
+    fs.TimeSeparator = GetParam().separator;
+    EXPECT_EQ(TimeToStr(GetParam().value, fs).str(), std::string(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, OtherFormats,
+    testing::Values(FormatRow{"TwentyFourHourKeepsHour", "h:mm:ss", "AM", ':', Clock(21, 7, 5), "21:07:05"},
+                    FormatRow{"TwentyFourHourMidnight", "h:mm:ss", "AM", ':', Clock(0, 5, 0), "0:05:00"},
+                    FormatRow{"LeadingZero", "hh:mm:ss", "AM", ':', Clock(9, 8, 7), "09:08:07"},
+                    FormatRow{"SuffixDesignator", "hh:mm:ss AMPM", "AM", ':', Clock(21, 7, 5), "09:07:05 PM"},
+                    FormatRow{"OtherSeparator", "h:mm:ss", "AM", '.', Clock(9, 8, 7), "9.08.07"},
+                    FormatRow{"EmptySeparatorWritesNothing", "h:mm:ss", "AM", '\0', Clock(9, 8, 7), "90807"},
+                    // An empty designator leaves the blank.
+                    FormatRow{"EmptyDesignatorKeepsBlank", "AMPM h:mm:ss", "", ':', Clock(9, 8, 7), " 9:08:07"},
+                    FormatRow{"SingleLetterMinutesSeconds", "h:m:s", "AM", ':', Clock(9, 8, 7), "9:8:7"},
+                    FormatRow{"QuotedLiteral", "h'h'mm", "AM", ':', Clock(9, 8, 7), "9h08"},
+                    // The trail byte 0x68 is the letter h, but belongs to the
+                    // two-byte character 0x81 0x68.
+                    FormatRow{"TrailByteIsNoToken", "\x81h h", "AM", ':', Clock(9, 8, 7), "\x81h 9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClockText, OutputBeyond256BytesIsCut) {
+    TFormatSettings fs = ReferenceSettings();
+    fs.LongTimeFormat = AnsiString(std::string(250, '-')) + "hh:mm:ss";
+    const AnsiString text = TimeToStr(Clock(9, 8, 7), fs);
+    EXPECT_EQ(text.str(), std::string(250, '-') + "09:08:");
+    fs.TimeAMString = AnsiString(std::string(300, 'a'));
+    fs.LongTimeFormat = "AMPM h";
+    EXPECT_EQ(TimeToStr(Clock(9, 8, 7), fs).str(), std::string(256, 'a'));
+}
+
+TEST(ClockText, DefaultIsTheProcessSettings) {
+    EXPECT_EQ(TimeToStr(Clock(9, 58, 14)), TimeToStr(Clock(9, 58, 14), FormatSettings));
+}
+
+struct TextRow {
+    const char* name;
+    double value;
+    AnsiString text;
+};
+
+class ValueToText : public testing::TestWithParam<TextRow> {};
+
+TEST_P(ValueToText, BelowOneIsTimeElseDate) {
+    EXPECT_EQ(DateTimeToText(GetParam().value, ReferenceSettings()).str(), GetParam().text.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, ValueToText,
+    testing::Values(TextRow{"Control", Clock(0, 10, 0), Ojeon + " 12:10:00"},
+                    TextRow{"Zero", 0.0, Ojeon + " 12:00:00"},
+                    TextRow{"NegativeIsTime", -38'405.5, Ohu + " 12:00:00"},
+                    TextRow{"WholeDayIsDateOnly", 38'405.0, "2005-02-22"},
+                    TextRow{"OneIsDate", 1.0, "1899-12-31"},
+                    TextRow{"FractionAddsTime", 38'405.0 + Clock(21, 7, 5), "2005-02-22 " + Ohu + " 9:07:05"},
+                    // The fraction is below one second: no time is written.
+                    TextRow{"FractionBelowOneSecond", 38'405.0 + Clock(0, 0, 0, 400), "2005-02-22"},
+                    TextRow{"LastDay", 2'958'465.0, "9999-12-31"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClockText, ShortDateTokens) {
+    TFormatSettings fs = ReferenceSettings();
+    fs.ShortDateFormat = "M/d/yy";
+    EXPECT_EQ(DateTimeToStr(DayNumber(2005, 2, 2), fs).str(), "2/2/05");
+    fs.ShortDateFormat = "dd.MM.yyyy";
+    EXPECT_EQ(DateTimeToStr(DayNumber(2005, 2, 2), fs).str(), "02.02.2005");
+    fs.ShortDateFormat = "yyyy\xB3\xE2 M\xBF\xF9";  // 년, 월
+    EXPECT_EQ(DateTimeToStr(DayNumber(2005, 2, 2), fs).str(), "2005\xB3\xE2 2\xBF\xF9");
+    // Before the epoch the date is that of the whole days towards zero.
+    EXPECT_EQ(DateTimeToStr(-1.25, ReferenceSettings()).str(), "1899-12-29 " + Ojeon.str() + " 6:00:00");
+}
+
+}  // namespace
