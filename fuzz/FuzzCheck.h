@@ -11,8 +11,12 @@
 #include <optional>
 #include <string_view>
 
+// What the input is being run under, for the report of a violation.
+inline const char* FuzzContext = "";
+
 [[noreturn]] inline void FuzzFail(const char* what, const char* file, int line) {
-    std::fprintf(stderr, "property violated: %s (%s:%d)\n", what, file, line);
+    std::fprintf(stderr, "property violated: %s (%s:%d)%s%s\n", what, file, line,
+                 *FuzzContext ? ", settings: " : "", FuzzContext);
     std::fflush(stderr);
     __builtin_trap();
 }

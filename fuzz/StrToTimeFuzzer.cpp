@@ -17,7 +17,9 @@ std::optional<TDateTime> Read(const AnsiString& text, const TFormatSettings& fs)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const AnsiString text = BytesOf(data, size);
-    for (const auto& [name, fs] : FuzzSettings()) {
+    for (const NamedSettings& settings : FuzzSettings()) {
+        const TFormatSettings& fs = settings.fs;
+        FuzzContext = settings.name;
         const std::optional<TDateTime> value = Read(text, fs);
 
         const std::optional<TDateTime> padded = Read(" " + text + "  ", fs);

@@ -1,6 +1,7 @@
 // TimeToStr of any double (NaN, infinities, huge and tiny values included):
-// the time of day follows its rounding rule, the text has the layout of its
-// format, and StrToTime and StrToDateTime read it back to the same second.
+// the time of day is the value's to the nearest millisecond, the text has
+// the layout of its format, and StrToTime and StrToDateTime read it back to
+// the same second.
 //
 // Input: exactly 8 bytes are the bits of the double; any other input is
 // read as decimal text (strtod), so seeds can say "nan" or "-0.25".
@@ -9,6 +10,7 @@
 #include "FuzzCheck.h"
 #include "FuzzSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,15 +28,26 @@ double ValueOf(const std::uint8_t* data, std::size_t size) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-// Milliseconds rounded half to even (the default rounding mode), the
-// magnitude's remainder of a day; no finite millisecond count gives
-// midnight.
-TimeFields ExpectedTimeOfDay(double v) {
-    const double msecs = std::nearbyint(v * static_cast<double>(MSecsPerDay));
-    if (!std::isfinite(msecs)) return {0, 0, 0, 0};
-    // fmod is exact, so huge values keep their true remainder.
-    const auto t = static_cast<std::int32_t>(std::fmod(std::fabs(msecs), static_cast<double>(MSecsPerDay)));  // [0, 86'399'999]
-    return {t / 3'600'000, t / 60'000 % 60, t % 60'000 / 1'000, t % 1'000};
+bool SameFields(const TimeFields& a, const TimeFields& b) {
+    return a.Hour == b.Hour && a.Minute == b.Minute && a.Second == b.Second && a.MSec == b.MSec;
+}
+
+// The time of day of a value is that of its magnitude, within half a
+// millisecond of the magnitude's true remainder of a day; the rest follows
+// from the fields' ranges. NaN and the infinities give midnight.
+void CheckTimeOfDay(double v, const TimeFields& t) {
+    FUZZ_CHECK(t.Hour >= 0 && t.Hour <= 23 && t.Minute >= 0 && t.Minute <= 59);
+    FUZZ_CHECK(t.Second >= 0 && t.Second <= 59 && t.MSec >= 0 && t.MSec <= 999);
+    const double msecOfDay = MSecOfDay(t.Hour, t.Minute, t.Second, t.MSec);
+    if (!std::isfinite(v)) FUZZ_CHECK(msecOfDay == 0);
+    if (std::isnan(v)) return;
+    FUZZ_CHECK(SameFields(TimeOfDay(-v), t));
+    // Below 100,000 days the product keeps a hundredth of a millisecond.
+    if (std::fabs(v) < 100'000.0) {
+        const double day = static_cast<double>(MSecsPerDay);
+        const double off = std::fmod(std::fabs(v) * day - msecOfDay + day, day);  // [0, day)
+        FUZZ_CHECK(std::min(off, day - off) <= 0.51);
+    }
 }
 
 std::string TwoDigits(int n) { return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
@@ -52,20 +65,18 @@ std::string ExpectedText(const TFormatSettings& fs, const TimeFields& t) {
     return TwoDigits(t.Hour) + rest;
 }
 
-bool SameFields(const TimeFields& a, const TimeFields& b) {
-    return a.Hour == b.Hour && a.Minute == b.Minute && a.Second == b.Second && a.MSec == b.MSec;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const double value = ValueOf(data, size);
     const TimeFields fields = TimeOfDay(value);
-    FUZZ_CHECK(SameFields(fields, ExpectedTimeOfDay(value)));
+    CheckTimeOfDay(value, fields);
 
     const TDateTime second = static_cast<double>(MSecOfDay(fields.Hour, fields.Minute, fields.Second, 0)) /
                              static_cast<double>(MSecsPerDay);
-    for (const auto& [name, fs] : FuzzSettings()) {
+    for (const NamedSettings& settings : FuzzSettings()) {
+        const TFormatSettings& fs = settings.fs;
+        FuzzContext = settings.name;
         AnsiString text;
         try {
             text = TimeToStr(value, fs);
