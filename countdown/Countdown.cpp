@@ -82,11 +82,15 @@ void Countdown::Start() {
         EndTime = end;
         RemainingTime = CurrentTime - EndTime;
     } else {
-        // The separator is ":" whatever the locale.
+        // The fields are joined with ":" whatever the locale, so they are
+        // read with ":" too: a locale separating by "." would refuse every
+        // duration otherwise.
+        TFormatSettings joined = settings_;
+        joined.TimeSeparator = ':';
         const TDateTime duration = StrToTime(controls_.FieldText(CountdownControls::Hours) + ":" +
                                                  controls_.FieldText(CountdownControls::Minutes) + ":" +
                                                  controls_.FieldText(CountdownControls::Seconds),
-                                             settings_);
+                                             joined);
         Running = true;
         controls_.SetButtonCaption(StopCaption);
         RemainingTime = duration;

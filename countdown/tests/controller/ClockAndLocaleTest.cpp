@@ -113,5 +113,18 @@ TEST_F(CountdownTest, LocaleChangeDuringACountdown) {
     EXPECT_EQ(controls.Shown(), "00,00,00");
 }
 
+// Regression: the duration is joined with ":", so a locale whose clock
+// separates by "." (as Finnish does) refused every typed duration.
+TEST_F(CountdownTest, DurationStartsUnderALocaleWithAnotherSeparator) {
+    settings.TimeSeparator = '.';
+    settings.LongTimeFormat = "h:mm:ss";
+    Open();
+    ASSERT_NO_THROW(StartWith("01", "30", "00"));
+    EXPECT_EQ(controls.caption, Countdown::StopCaption);
+    EXPECT_EQ(controls.Shown(), "01,30,00");
+    TickAfter(1'000);
+    EXPECT_EQ(controls.Shown(), "01,29,59");
+}
+
 }  // namespace
 }  // namespace countdown_test
