@@ -1,0 +1,284 @@
+#include "Controls.h"
+
+#include "Design.h"
+#include "Errors.h"
+#include "QtText.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+int MulDiv(int a, int b, int c) {
+    const long long n = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(n >= 0 ? (n + half) / c : (n - half) / c);
+}
+
+// ---------------------------------------------------------------- TControl
+
+TControl::TControl(TComponent* Owner, QWidget* widget, bool tabStop)
+    : TComponent(Owner), widget_(widget), tabStop_(tabStop) {
+    if (!tabStop_) widget_->setFocusPolicy(Qt::NoFocus);
+}
+
+TControl::~TControl() {
+    // The controls it owns go first: their widgets are children of this one.
+    DestroyComponents();
+    delete widget_;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    ApplyBounds();
+}
+
+void TControl::ApplyBounds() {
+    widget_->setGeometry(left_, top_, width_, height_);
+}
+
+bool TControl::Enabled() const {
+    return !widget_->testAttribute(Qt::WA_ForceDisabled);  // its own setting, not its parent's
+}
+
+void TControl::SetEnabled(bool enabled) {
+    widget_->setEnabled(enabled);
+}
+
+void TControl::SetVisible(bool visible) {
+    visible_ = visible;
+    widget_->setVisible(visible);
+}
+
+void TControl::SetTabStop(bool stop) {
+    tabStop_ = stop;
+    widget_->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TControl::SetAccessibleName(const AnsiString& name) {
+    widget_->setAccessibleName(ToQString(name));
+}
+
+void TControl::SetParent(TControl* parent) {
+    parent_ = parent;
+    widget_->setParent(parent ? parent->Widget() : nullptr);
+    widget_->setGeometry(left_, top_, width_, height_);
+    if (visible_) widget_->show();
+}
+
+void TControl::ScaleEdges(int m, int d, int) {
+    const int l = MulDiv(left_, m, d);
+    const int t = MulDiv(top_, m, d);
+    SetBounds(l, t, MulDiv(left_ + width_, m, d) - l, MulDiv(top_ + height_, m, d) - t);
+}
+
+void TControl::SetColorRole(const std::string& colorName) {
+    // The Windows system colours the design names, as the desktop's palette has them.
+    QPalette::ColorRole source;
+    if (colorName == "clBtnFace")
+        source = QPalette::Button;
+    else if (colorName == "clWindow")
+        source = QPalette::Base;
+    else
+        throw Exception("Invalid property value");
+    QPalette palette = widget_->palette();
+    palette.setColor(widget_->backgroundRole(), QApplication::palette().color(source));
+    widget_->setPalette(palette);
+}
+
+void TControl::ReadSetting(const std::string& name, const DesignValue& value) {
+    if (name == "Left")
+        SetLeft(value.AsInt());
+    else if (name == "Top")
+        SetTop(value.AsInt());
+    else if (name == "Width")
+        SetWidth(value.AsInt());
+    else if (name == "Height")
+        SetHeight(value.AsInt());
+    else if (name == "TabOrder")
+        SetTabOrder(value.AsInt());
+    else if (name == "TabStop")
+        SetTabStop(value.AsBool());
+    else if (name == "Enabled")
+        SetEnabled(value.AsBool());
+    else if (name == "Visible")
+        SetVisible(value.AsBool());
+    else if (name == "Color")
+        SetColorRole(value.AsIdent());
+    else if (name == "AccessibleName")
+        SetAccessibleName(value.AsString());
+    else
+        TComponent::ReadSetting(name, value);
+}
+
+// ------------------------------------------------------------------ TLabel
+
+TLabel::TLabel(TComponent* Owner) : TControl(Owner, new QLabel, false) {
+    auto* label = static_cast<QLabel*>(Widget());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setAutoFillBackground(true);  // opaque, in its parent's colour
+}
+
+void TLabel::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    auto* label = static_cast<QLabel*>(Widget());
+    label->setText(ToQString(caption));
+    if (autoSize_) SetBounds(Left(), Top(), label->sizeHint().width(), label->sizeHint().height());
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+}
+
+void TLabel::ReadSetting(const std::string& name, const DesignValue& value) {
+    if (name == "Caption")
+        SetCaption(value.AsString());
+    else if (name == "AutoSize")
+        SetAutoSize(value.AsBool());
+    else if (name == "Transparent")
+        Widget()->setAutoFillBackground(!value.AsBool());
+    else
+        TControl::ReadSetting(name, value);
+}
+
+// ----------------------------------------------------------------- TButton
+
+namespace {
+
+// Enter clicks only the focused button (there is no default button), Escape
+// never; the arrow keys move the focus through the tab order.
+class ButtonWidget : public QPushButton {
+public:
+    explicit ButtonWidget(TButton* owner) : owner_(owner) {
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (e->modifiers() & ~Qt::KeypadModifier) break;
+            owner_->Click();
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            focusNextPrevChild(false);
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            focusNextPrevChild(true);
+            return;
+        default:
+            break;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+
+private:
+    TButton* owner_;
+};
+
+}  // namespace
+
+TButton::TButton(TComponent* Owner) : TControl(Owner, new ButtonWidget(this), true) {
+    QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { Click(); });
+}
+
+void TButton::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    static_cast<QPushButton*>(Widget())->setText(ToQString(caption));
+}
+
+void TButton::Click() {
+    Dispatch(onClick_, this);
+}
+
+void TButton::ReadSetting(const std::string& name, const DesignValue& value) {
+    if (name == "Caption")
+        SetCaption(value.AsString());
+    else if (name == "OnClick")
+        SetOnClick(BindMethod(value));
+    else
+        TControl::ReadSetting(name, value);
+}
+
+// ------------------------------------------------------------------- TEdit
+
+TEdit::TEdit(TComponent* Owner) : TEdit(Owner, new QLineEdit) {}
+
+TEdit::TEdit(TComponent* Owner, QLineEdit* edit) : TControl(Owner, edit, true), edit_(edit) {
+    QObject::connect(edit_, &QLineEdit::textChanged, [this] {
+        if (!writing_) shownValid_ = false;
+    });
+}
+
+const AnsiString& TEdit::ShownBytes() const {
+    if (!shownValid_) {
+        shown_ = FromQString(edit_->text());
+        shownValid_ = true;
+    }
+    return shown_;
+}
+
+bool TEdit::Show(const AnsiString& bytes) {
+    if (ShownBytes() == bytes) return false;
+    shown_ = bytes;
+    writing_ = true;
+    edit_->setText(ToQString(bytes));
+    writing_ = false;
+    return true;
+}
+
+AnsiString TEdit::Text() const {
+    return ShownBytes();
+}
+
+void TEdit::SetText(const AnsiString& text) {
+    Show(text);
+}
+
+bool TEdit::ReadOnly() const {
+    return edit_->isReadOnly();
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+    edit_->setReadOnly(readOnly);
+}
+
+void TEdit::SetBordered(bool bordered) {
+    bordered_ = bordered;
+    edit_->setFrame(bordered);
+}
+
+void TEdit::ScaleEdges(int m, int d, int textHeight) {
+    TControl::ScaleEdges(m, d, textHeight);
+    if (bordered_) SetHeight(textHeight + 8);  // the font's height and the sunken border
+}
+
+void TEdit::ReadSetting(const std::string& name, const DesignValue& value) {
+    if (name == "Text")
+        SetText(value.AsString());
+    else if (name == "ReadOnly")
+        SetReadOnly(value.AsBool());
+    else if (name == "BorderStyle") {
+        const std::string& style = value.AsIdent();
+        if (style != "bsSingle" && style != "bsNone") throw Exception("Invalid property value");
+        SetBordered(style == "bsSingle");
+    } else if (name == "MaxLength")
+        SetMaxLength(value.AsInt());
+    else if (name == "ImeName")
+        SetImeName(value.AsString());
+    else
+        TControl::ReadSetting(name, value);
+}

@@ -1,0 +1,143 @@
+#pragma once
+// Visible controls. Each holds the state the program reads and writes, with a
+// Qt widget behind it; texts in and out are code page 949, converted here.
+
+#include "Classes.h"
+
+class QWidget;
+class QLineEdit;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+
+    // Position in the parent's tab order; -1 for a control that takes no focus.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order) { tabOrder_ = order; }
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool stop);
+
+    // The control's name for screen readers.
+    void SetAccessibleName(const AnsiString& name);
+
+    // Places the widget inside the parent's widget.
+    void SetParent(TControl* parent);
+    TControl* Parent() const { return parent_; }
+
+    // The widget behind the control, for the layer and its tests.
+    QWidget* Widget() const { return widget_; }
+
+    // Moves the edges by m / d (rounded); controls whose height follows the
+    // font take `textHeight` plus their border instead.
+    virtual void ScaleEdges(int m, int d, int textHeight);
+
+    void ReadSetting(const std::string& name, const DesignValue& value) override;
+
+protected:
+    // Takes the widget; a control that takes the focus passes tabStop true.
+    TControl(TComponent* Owner, QWidget* widget, bool tabStop);
+    void SetColorRole(const std::string& colorName);
+    // Puts the widget where the stored bounds say.
+    virtual void ApplyBounds();
+
+private:
+    QWidget* widget_;
+    TControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool tabStop_;
+    int tabOrder_ = -1;
+};
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* Owner);
+    const AnsiString& Caption() const { return caption_; }
+    void SetCaption(const AnsiString& caption);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+    void ReadSetting(const std::string& name, const DesignValue& value) override;
+
+private:
+    AnsiString caption_;
+    bool autoSize_ = true;
+};
+
+class TButton : public TControl {
+public:
+    explicit TButton(TComponent* Owner);
+    // Reads back the bytes last written.
+    const AnsiString& Caption() const { return caption_; }
+    void SetCaption(const AnsiString& caption);
+    const TNotifyEvent& OnClick() const { return onClick_; }
+    void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
+    // As a click with the mouse: runs OnClick.
+    void Click();
+    void ReadSetting(const std::string& name, const DesignValue& value) override;
+
+private:
+    AnsiString caption_;
+    TNotifyEvent onClick_;
+};
+
+// A single-line text box.
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* Owner);
+
+    // The text shown, in code page 949.
+    virtual AnsiString Text() const;
+    // Writing the text shown does nothing: no conversion, no repaint.
+    virtual void SetText(const AnsiString& text);
+
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+    // bsSingle (a sunken border, the default) or bsNone.
+    bool Bordered() const { return bordered_; }
+    void SetBordered(bool bordered);
+    // Kept for the design; user input is not limited by it.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int length) { maxLength_ = length; }
+    // The input method a Windows desktop would switch to; Linux desktops
+    // serve every text control with their own, so it has no effect.
+    const AnsiString& ImeName() const { return imeName_; }
+    void SetImeName(const AnsiString& name) { imeName_ = name; }
+
+    void ScaleEdges(int m, int d, int textHeight) override;
+    void ReadSetting(const std::string& name, const DesignValue& value) override;
+
+protected:
+    TEdit(TComponent* Owner, QLineEdit* edit);
+    QLineEdit* Edit() const { return edit_; }
+    // The bytes of the text shown, converted only after the user changed it.
+    const AnsiString& ShownBytes() const;
+    // Shows the bytes; false (and nothing done) when they are shown already.
+    bool Show(const AnsiString& bytes);
+
+private:
+    QLineEdit* edit_;
+    mutable AnsiString shown_;
+    mutable bool shownValid_ = true;
+    bool writing_ = false;
+    bool bordered_ = true;
+    int maxLength_ = 0;
+    AnsiString imeName_;
+};
+
+// Rounds a * b / c half away from zero, as geometry scaling does.
+int MulDiv(int a, int b, int c);

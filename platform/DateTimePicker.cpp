@@ -1,0 +1,321 @@
+#include "DateTimePicker.h"
+
+#include "ClockText.h"
+#include "CodePage.h"
+#include "Design.h"
+#include "Errors.h"
+#include "FormatSettings.h"
+#include "QtText.h"
+
+#include <QAbstractSpinBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+enum class FieldKind { Hour, Minute, Second, MSec, Designator };
+
+// The numeric fields of a time format in the order they are shown, and
+// whether it has a designator (a 12-hour clock).
+struct FormatFields {
+    std::vector<FieldKind> numbers;
+    bool twelveHour = false;
+};
+
+FormatFields ReadFormat(const AnsiString& format) {
+    FormatFields f;
+    const std::string_view s = format.view();
+    auto startsWith = [&](std::size_t pos, std::string_view word) {
+        if (s.size() - pos < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(s[pos + i])) != word[i]) return false;
+        return true;
+    };
+    FieldKind last = FieldKind::Designator;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[pos])));
+        if (c == '"' || c == '\'') {  // quoted literal text
+            const std::size_t end = s.find(s[pos], pos + 1);
+            pos = end == std::string_view::npos ? s.size() : end + 1;
+            continue;
+        }
+        if (startsWith(pos, "am/pm") || startsWith(pos, "ampm") || startsWith(pos, "a/p")) {
+            f.twelveHour = true;
+            pos += startsWith(pos, "a/p") ? 3 : (startsWith(pos, "ampm") ? 4 : 5);
+            continue;
+        }
+        FieldKind kind;
+        bool field = true;
+        switch (c) {
+        case 'h': kind = FieldKind::Hour; break;
+        case 'n': case 'm': kind = FieldKind::Minute; break;
+        case 's': kind = FieldKind::Second; break;
+        case 'z': kind = FieldKind::MSec; break;
+        default: field = false; kind = FieldKind::Designator; break;
+        }
+        if (field && (f.numbers.empty() || last != kind)) f.numbers.push_back(kind);
+        last = field ? kind : FieldKind::Designator;
+        pos += Cp949CharLength(s, pos);  // a trail byte is never a format letter
+    }
+    if (f.numbers.empty()) f.numbers = {FieldKind::Hour, FieldKind::Minute, FieldKind::Second};
+    return f;
+}
+
+struct ShownField {
+    FieldKind kind;
+    int start, length;  // in the shown text
+};
+
+// The fields of a shown time: runs of digits in the format's order, and the
+// designator where the text has one.
+std::vector<ShownField> SplitShown(const QString& shown, const FormatFields& format) {
+    const QString am = ToQString(FormatSettings.TimeAMString);
+    const QString pm = ToQString(FormatSettings.TimePMString);
+    std::vector<ShownField> fields;
+    std::size_t number = 0;
+    for (int i = 0; i < shown.size();) {
+        int j = i;
+        if (shown[i].isDigit()) {
+            while (j < shown.size() && shown[j].isDigit()) ++j;
+            if (number < format.numbers.size()) fields.push_back({format.numbers[number++], i, j - i});
+        } else if (shown[i].isLetter()) {
+            while (j < shown.size() && shown[j].isLetter()) ++j;
+            const QString word = shown.mid(i, j - i);
+            if (format.twelveHour && (word == am || word == pm)) fields.push_back({FieldKind::Designator, i, j - i});
+        } else {
+            ++j;
+        }
+        i = j;
+    }
+    return fields;
+}
+
+}  // namespace
+
+// The control: the time of day as text with up-down arrows. Up, Down and
+// the arrows step the field at the caret (each field wraps on its own, the
+// designator moves by 12 hours); Left and Right choose the field; digits
+// type into a numeric field. Typed text is never parsed.
+class TimeSpinBox : public QAbstractSpinBox {
+public:
+    explicit TimeSpinBox(TDateTimePicker* owner) : owner_(owner) {
+        lineEdit()->setReadOnly(true);
+        setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        setAccelerated(false);
+        setKeyboardTracking(false);
+    }
+
+    void Display(const QString& text) {
+        if (lineEdit()->text() != text) lineEdit()->setText(text);
+        if (hasFocus()) SelectField();
+    }
+
+    // Whether the control takes the value: the dates it can show.
+    static bool Accepts(TDateTime value) {
+        return std::isfinite(value) && value >= DayNumber(1601, 1, 1) && value < DayNumber(9999, 12, 31) + 1.0;
+    }
+
+    void stepBy(int steps) override {
+        const auto fields = Fields();
+        if (fields.empty()) return;
+        const ShownField f = FieldAt(fields);
+        pending_ = -1;
+        TimeFields t = TimeOfDay(owner_->Time());
+        auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+        switch (f.kind) {
+        case FieldKind::Hour: t.Hour = wrap(t.Hour + steps, 24); break;
+        case FieldKind::Minute: t.Minute = wrap(t.Minute + steps, 60); break;
+        case FieldKind::Second: t.Second = wrap(t.Second + steps, 60); break;
+        case FieldKind::MSec: t.MSec = wrap(t.MSec + steps, 1000); break;
+        case FieldKind::Designator: t.Hour = wrap(t.Hour + 12 * steps, 24); break;
+        }
+        owner_->UserEdit(MSecOfDay(t.Hour, t.Minute, t.Second, t.MSec));
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const auto fields = Fields();
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (!fields.empty()) {
+                int i = IndexAt(fields) + (e->key() == Qt::Key_Right ? 1 : -1);
+                i = std::max(0, std::min(i, static_cast<int>(fields.size()) - 1));
+                field_ = i;
+                pending_ = -1;
+                SelectField();
+            }
+            return;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            field_ = e->key() == Qt::Key_Home ? 0 : static_cast<int>(fields.size()) - 1;
+            pending_ = -1;
+            SelectField();
+            return;
+        default:
+            break;
+        }
+        const QString typed = e->text();
+        if (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9' && !fields.empty()) {
+            TypeDigit(fields, typed[0].unicode() - u'0');
+            return;
+        }
+        QAbstractSpinBox::keyPressEvent(e);
+    }
+
+    void focusInEvent(QFocusEvent* e) override {
+        QAbstractSpinBox::focusInEvent(e);
+        SelectField();
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        QAbstractSpinBox::mousePressEvent(e);
+        field_ = -1;  // the field under the click
+        pending_ = -1;
+    }
+
+private:
+    std::vector<ShownField> Fields() const {
+        return SplitShown(lineEdit()->text(), ReadFormat(FormatSettings.LongTimeFormat));
+    }
+
+    // The chosen field, else the one at the caret.
+    int IndexAt(const std::vector<ShownField>& fields) const {
+        if (field_ >= 0 && field_ < static_cast<int>(fields.size())) return field_;
+        const int caret = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
+        int best = 0;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (caret >= fields[i].start) best = static_cast<int>(i);
+        return best;
+    }
+
+    ShownField FieldAt(const std::vector<ShownField>& fields) {
+        field_ = IndexAt(fields);
+        return fields[static_cast<std::size_t>(field_)];
+    }
+
+    void SelectField() {
+        const auto fields = Fields();
+        if (fields.empty()) return;
+        const ShownField f = FieldAt(fields);
+        lineEdit()->setSelection(f.start, f.length);
+    }
+
+    // A first digit sets the field; a second one that keeps it in range
+    // makes it a two-digit number.
+    void TypeDigit(const std::vector<ShownField>& fields, int digit) {
+        const ShownField f = FieldAt(fields);
+        if (f.kind == FieldKind::Designator) return;
+        const bool twelve = ReadFormat(FormatSettings.LongTimeFormat).twelveHour;
+        const int max = f.kind == FieldKind::Hour ? (twelve ? 12 : 23) : (f.kind == FieldKind::MSec ? 999 : 59);
+        int v = pending_ >= 0 && pending_ * 10 + digit <= max ? pending_ * 10 + digit : digit;
+        pending_ = v * 10 <= max ? v : -1;
+        TimeFields t = TimeOfDay(owner_->Time());
+        switch (f.kind) {
+        case FieldKind::Hour:
+            if (twelve) {
+                if (v == 0) return;
+                v = v % 12 + (t.Hour >= 12 ? 12 : 0);
+            }
+            t.Hour = v;
+            break;
+        case FieldKind::Minute: t.Minute = v; break;
+        case FieldKind::Second: t.Second = v; break;
+        case FieldKind::MSec: t.MSec = v; break;
+        case FieldKind::Designator: break;
+        }
+        owner_->UserEdit(MSecOfDay(t.Hour, t.Minute, t.Second, t.MSec));
+    }
+
+    TDateTimePicker* owner_;
+    int field_ = 0;  // the first field until the user picks another; -1: the one at the caret
+    int pending_ = -1;
+};
+
+TDateTimePicker::TDateTimePicker(TComponent* Owner) : TControl(Owner, new TimeSpinBox(this), true) {
+    UpdateText();
+}
+
+TimeSpinBox* TDateTimePicker::Spin() const {
+    return static_cast<TimeSpinBox*>(Widget());
+}
+
+namespace {
+// The time-of-day fraction without its sign: |v - trunc(v)|.
+double TimeFraction(TDateTime v) {
+    return std::fabs(v - std::trunc(v));
+}
+}  // namespace
+
+void TDateTimePicker::SetTime(TDateTime value) {
+    if (TimeFraction(value_) == TimeFraction(value)) return;
+    const double days = std::trunc(value_);
+    Assign(days < 0 ? days - TimeFraction(value) : days + TimeFraction(value));
+}
+
+void TDateTimePicker::SetDate(TDateTime value) {
+    const double days = std::trunc(value);
+    if (days == std::trunc(value_)) return;
+    Assign(days < 0 ? days - TimeFraction(value_) : days + TimeFraction(value_));
+}
+
+void TDateTimePicker::Assign(TDateTime value) {
+    if (value == 0) throw EDateTimeError("You must be in ShowCheckbox mode to set to this date");
+    // The control exists once the window was first shown; before that the
+    // picker only holds the value.
+    if (Widget()->testAttribute(Qt::WA_WState_Created) && !TimeSpinBox::Accepts(value))
+        throw ECommonCalendarError("Failed to set calendar date or time");
+    value_ = value;
+    UpdateText();
+}
+
+void TDateTimePicker::UpdateText() {
+    Spin()->Display(ToQString(TimeToStr(value_)));
+}
+
+void TDateTimePicker::UserEdit(int msecOfDay) {
+    const double days = std::trunc(value_);
+    const double fraction = static_cast<double>(msecOfDay) / static_cast<double>(MSecsPerDay);
+    try {
+        SetTime(days < 0 ? days - fraction : days + fraction);
+    } catch (const std::exception& e) {
+        ReportException(e);
+    }
+}
+
+void TDateTimePicker::ScaleEdges(int m, int d, int textHeight) {
+    TControl::ScaleEdges(m, d, textHeight);
+    SetHeight(textHeight + 8);  // the font's height and the border
+}
+
+void TDateTimePicker::ReadSetting(const std::string& name, const DesignValue& value) {
+    // The settings of a time-only up-down picker; other values are refused.
+    auto expect = [&](const char* ident) {
+        if (value.AsIdent() != ident) throw Exception("Invalid property value");
+    };
+    if (name == "Date")
+        SetDate(value.AsNumber());
+    else if (name == "Time")
+        SetTime(value.AsNumber());
+    else if (name == "Kind")
+        expect("dtkTime");
+    else if (name == "DateMode")
+        expect("dmUpDown");
+    else if (name == "DateFormat")
+        expect("dfShort");
+    else if (name == "CalAlignment")
+        expect("dtaLeft");
+    else if (name == "ParseInput") {
+        if (value.AsBool()) throw Exception("Invalid property value");
+    } else if (name == "ImeName")
+        imeName_ = value.AsString();
+    else
+        TControl::ReadSetting(name, value);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A time picker: holds one whole TDateTime and shows only its time of day,
+// in the process-wide LongTimeFormat, with an up-down control and no
+// calendar. Date and Time are two views of the one value.
+
+#include "Controls.h"
+#include "DateTime.h"
+
+class TimeSpinBox;
+
+class TDateTimePicker : public TControl {
+public:
+    // Holds 0 until the design sets Date and Time.
+    explicit TDateTimePicker(TComponent* Owner);
+
+    // The whole value, its date part included.
+    TDateTime Time() const { return value_; }
+    TDateTime Date() const { return value_; }
+    // Replaces the time of day only; the date part of `value` is discarded.
+    // Raises EDateTimeError for a new value of exactly 0 and
+    // ECommonCalendarError when the shown control refuses it.
+    void SetTime(TDateTime value);
+    // Replaces the whole days only, with the same failures.
+    void SetDate(TDateTime value);
+
+    const AnsiString& ImeName() const { return imeName_; }
+
+    // Shows the value anew, as after a change of the format settings.
+    void UpdateText();
+
+    void ScaleEdges(int m, int d, int textHeight) override;
+    void ReadSetting(const std::string& name, const DesignValue& value) override;
+
+private:
+    friend class TimeSpinBox;
+    TimeSpinBox* Spin() const;
+    // Applies `value` after the checks both writes share.
+    void Assign(TDateTime value);
+    // A user edit of the shown time of day, in milliseconds [0, 86'399'999].
+    void UserEdit(int msecOfDay);
+
+    TDateTime value_ = 0;
+    AnsiString imeName_;
+};

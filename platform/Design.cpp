@@ -1,0 +1,237 @@
+#include "Design.h"
+
+#include "Controls.h"
+#include "DateTimePicker.h"
+#include "Errors.h"
+#include "Forms.h"
+#include "MaskEdit.h"
+#include "QtText.h"
+#include "Timer.h"
+
+#include <QFile>
+
+#include <cctype>
+#include <charconv>
+
+int DesignValue::AsInt() const {
+    int v = 0;
+    if (kind != Kind::Integer) throw Exception("Invalid property value");
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+double DesignValue::AsNumber() const {
+    double v = 0;
+    if (kind != Kind::Integer && kind != Kind::Number) throw Exception("Invalid property value");
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+bool DesignValue::AsBool() const {
+    if (kind == Kind::Ident && text == "True") return true;
+    if (kind == Kind::Ident && text == "False") return false;
+    throw Exception("Invalid property value");
+}
+
+const std::string& DesignValue::AsIdent() const {
+    if (kind != Kind::Ident) throw Exception("Invalid property value");
+    return text;
+}
+
+AnsiString DesignValue::AsString() const {
+    if (kind != Kind::String) throw Exception("Invalid property value");
+    return FromQString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+namespace {
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : text_(text) {}
+
+    DesignObject Root() {
+        std::string_view line = NextLine();
+        DesignObject root = Object(line);
+        if (!NextLine().empty()) Fail();
+        return root;
+    }
+
+private:
+    [[noreturn]] void Fail() const {
+        throw EReadError(Format("Invalid design at line %s", {AnsiString(std::to_string(lineNo_))}));
+    }
+
+    // The next line that is not blank, trimmed; empty at the end.
+    std::string_view NextLine() {
+        while (pos_ < text_.size()) {
+            const std::size_t end = std::min(text_.find('\n', pos_), text_.size());
+            std::string_view line = text_.substr(pos_, end - pos_);
+            pos_ = end + 1;
+            ++lineNo_;
+            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+            if (!line.empty()) return line;
+        }
+        return {};
+    }
+
+    static std::string_view Trim(std::string_view s) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    }
+
+    // "object Name: TClass", then settings and objects up to "end".
+    DesignObject Object(std::string_view header) {
+        if (header.substr(0, 7) != "object ") Fail();
+        header.remove_prefix(7);
+        const std::size_t colon = header.find(':');
+        if (colon == std::string_view::npos) Fail();
+        DesignObject object;
+        object.name = std::string(Trim(header.substr(0, colon)));
+        object.className = std::string(Trim(header.substr(colon + 1)));
+        if (object.name.empty() || object.className.empty()) Fail();
+        for (;;) {
+            std::string_view line = NextLine();
+            if (line.empty()) Fail();
+            if (line == "end") return object;
+            if (line.substr(0, 7) == "object ") {
+                object.children.push_back(Object(line));
+                continue;
+            }
+            const std::size_t eq = line.find('=');
+            if (eq == std::string_view::npos) Fail();
+            DesignSetting setting{std::string(Trim(line.substr(0, eq))), Value(Trim(line.substr(eq + 1)))};
+            if (setting.name.empty()) Fail();
+            object.settings.push_back(std::move(setting));
+        }
+    }
+
+    DesignValue Value(std::string_view v) {
+        DesignValue value;
+        if (v.empty()) Fail();
+        if (v.front() == '\'') {
+            value.kind = DesignValue::Kind::String;
+            std::size_t i = 1;
+            for (;;) {
+                if (i >= v.size()) Fail();
+                if (v[i] == '\'') {
+                    if (i + 1 < v.size() && v[i + 1] == '\'') {
+                        value.text += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    if (i + 1 != v.size()) Fail();
+                    return value;
+                }
+                value.text += v[i++];
+            }
+        }
+        if (v.front() == '[') {
+            if (v.back() != ']') Fail();
+            value.kind = DesignValue::Kind::Set;
+            std::string_view items = v.substr(1, v.size() - 2);
+            while (!items.empty()) {
+                const std::size_t comma = std::min(items.find(','), items.size());
+                if (!value.text.empty()) value.text += ',';
+                value.text += Trim(items.substr(0, comma));
+                items.remove_prefix(std::min(comma + 1, items.size()));
+            }
+            return value;
+        }
+        value.text = std::string(v);
+        if (std::isdigit(static_cast<unsigned char>(v.front())) || v.front() == '-') {
+            const char* end = v.data() + v.size();
+            int i = 0;
+            if (auto r = std::from_chars(v.data(), end, i); r.ec == std::errc() && r.ptr == end) {
+                value.kind = DesignValue::Kind::Integer;
+                return value;
+            }
+            double d = 0;
+            if (auto r = std::from_chars(v.data(), end, d); r.ec == std::errc() && r.ptr == end) {
+                value.kind = DesignValue::Kind::Number;
+                return value;
+            }
+            Fail();
+        }
+        for (char c : v)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') Fail();
+        value.kind = DesignValue::Kind::Ident;
+        return value;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int lineNo_ = 0;
+};
+
+template <class T>
+TComponent* Create(TComponent* owner) {
+    return new T(owner);
+}
+
+void RegisterStandardClasses() {
+    static const bool done = [] {
+        RegisterClass("TLabel", Create<TLabel>);
+        RegisterClass("TButton", Create<TButton>);
+        RegisterClass("TEdit", Create<TEdit>);
+        RegisterClass("TMaskEdit", Create<TMaskEdit>);
+        RegisterClass("TDateTimePicker", Create<TDateTimePicker>);
+        RegisterClass("TTimer", Create<TTimer>);
+        return true;
+    }();
+    (void)done;
+}
+
+void ApplySettings(TComponent& component, const DesignObject& design) {
+    for (const DesignSetting& s : design.settings) {
+        try {
+            component.ReadSetting(s.name, s.value);
+        } catch (const EReadError&) {
+            throw;
+        } catch (const Exception& e) {
+            throw EReadError(Format("Error reading %s%s%s: %s",
+                                    {AnsiString(design.name), ".", AnsiString(s.name), e.Message()}));
+        }
+    }
+}
+
+void CreateChildren(TComponent& root, TControl* parent, const DesignObject& design) {
+    for (const DesignObject& child : design.children) {
+        const ComponentFactory factory = FindClass(child.className);
+        if (!factory) throw EClassNotFound(Format("Class %s not found", {AnsiString(child.className)}));
+        TComponent* component = factory(&root);
+        component->SetName(AnsiString(child.name));
+        auto* control = dynamic_cast<TControl*>(component);
+        if (control && parent) control->SetParent(parent);
+        ApplySettings(*component, child);
+        CreateChildren(root, control, child);
+    }
+}
+
+void NotifyLoaded(TComponent& root) {
+    for (int i = 0; i < root.ComponentCount(); ++i) root.Components(i)->Loaded();
+    root.Loaded();
+}
+
+}  // namespace
+
+DesignObject ParseDesign(std::string_view text) {
+    return Parser(text).Root();
+}
+
+DesignObject FindDesign(const std::string& className) {
+    QFile file(QString::fromStdString(":/forms/" + className + ".dfm"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EResNotFound(Format("Resource %s not found", {AnsiString(className)}));
+    const QByteArray bytes = file.readAll();
+    return ParseDesign(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void ApplyDesign(TComponent& root, const DesignObject& design) {
+    RegisterStandardClasses();
+    root.SetName(AnsiString(design.name));
+    ApplySettings(root, design);
+    CreateChildren(root, dynamic_cast<TControl*>(&root), design);
+    NotifyLoaded(root);
+}

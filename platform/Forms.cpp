@@ -1,0 +1,192 @@
+#include "Forms.h"
+
+#include "Application.h"
+#include "Design.h"
+#include "Errors.h"
+#include "QtText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+// The top-level window of a form.
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TForm* form) : form_(form) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        if (!focusWidget()) {
+            const auto order = form_->TabOrderList();
+            if (!order.empty()) order.front()->Widget()->setFocus(Qt::TabFocusReason);
+        }
+        if (!shown_) {
+            shown_ = true;
+            // The frame's size is known only once the window manager has
+            // framed the window.
+            QTimer::singleShot(0, this, [this] { form_->FitFrame(); });
+            QTimer::singleShot(200, this, [this] { form_->FitFrame(); });
+        }
+    }
+
+    void closeEvent(QCloseEvent* e) override {
+        QWidget::closeEvent(e);
+        TApplication* app = form_->Application();
+        if (app && app->MainForm() == form_) app->Terminate();
+    }
+
+private:
+    TForm* form_;
+    bool shown_ = false;
+};
+
+TForm::TForm(TComponent* Owner, const std::string& className, std::vector<PublishedMethod> methods)
+    : TControl(Owner, new FormWidget(this), false), methods_(std::move(methods)) {
+    Widget()->setFocusPolicy(Qt::NoFocus);
+    ApplyDesign(*this, FindDesign(className));
+}
+
+TForm::~TForm() {
+    DestroyComponents();
+}
+
+FormWidget* TForm::Window() const {
+    return static_cast<FormWidget*>(Widget());
+}
+
+void TForm::AfterConstruction() {
+    Dispatch(onCreate_, this);
+}
+
+void TForm::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    Widget()->setWindowTitle(ToQString(caption));
+}
+
+void TForm::ApplyBounds() {
+    QWidget* w = Widget();
+    // Before the window is framed, frame and client coincide.
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    w->move(Left(), Top());
+    w->resize(std::max(1, Width() - frame.width()), std::max(1, Height() - frame.height()));
+}
+
+void TForm::FitFrame() {
+    QWidget* w = Widget();
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    if (w->frameGeometry().size() != QSize(Width(), Height())) ApplyBounds();
+}
+
+int TForm::ClientWidth() const {
+    return Widget()->width();
+}
+
+int TForm::ClientHeight() const {
+    return Widget()->height();
+}
+
+TNotifyEvent TForm::MethodAddress(const std::string& name) const {
+    for (const PublishedMethod& m : methods_)
+        if (m.name == name) return m.handler;
+    return {};
+}
+
+void TForm::FieldMissing(const char* name) {
+    throw EComponentError(Format("Component %s not found", {AnsiString(name)}));
+}
+
+std::vector<TControl*> TForm::TabOrderList() const {
+    std::vector<TControl*> list;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TControl*>(Components(i)); c && c->Parent() == this && c->TabStop() && c->TabOrder() >= 0)
+            list.push_back(c);
+    std::stable_sort(list.begin(), list.end(), [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return list;
+}
+
+TControl* TForm::ActiveControl() const {
+    QWidget* focus = Widget()->focusWidget();
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TControl*>(Components(i)); c && focus && (c->Widget() == focus || c->Widget()->isAncestorOf(focus)))
+            return c;
+    return nullptr;
+}
+
+void TForm::Show() {
+    Widget()->show();
+}
+
+void TForm::Close() {
+    Widget()->close();
+}
+
+void TForm::ApplyFont() {
+    QFont font(ToQString(fontName_));
+    font.setPixelSize(std::max(1, fontHeight_ < 0 ? -fontHeight_ : fontHeight_));
+    Widget()->setFont(font);
+}
+
+void TForm::Scale(int screenPixelsPerInch) {
+    if (screenPixelsPerInch <= 0 || screenPixelsPerInch == pixelsPerInch_) return;
+    fontHeight_ = MulDiv(fontHeight_, screenPixelsPerInch, pixelsPerInch_);
+    ApplyFont();
+    const int textHeight = QFontMetrics(Widget()->font()).height();  // the height of "0"
+    if (textHeight != textHeight_) {
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (auto* c = dynamic_cast<TControl*>(Components(i))) c->ScaleEdges(textHeight, textHeight_, textHeight);
+        textHeight_ = textHeight;
+    }
+    pixelsPerInch_ = screenPixelsPerInch;
+}
+
+void TForm::Loaded() {
+    int ppi = 96;
+    if (TApplication* app = Application())
+        ppi = app->PixelsPerInch();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        ppi = qRound(screen->logicalDotsPerInch());
+    Scale(ppi);
+    const auto order = TabOrderList();
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
+
+void TForm::ReadSetting(const std::string& name, const DesignValue& value) {
+    if (name == "Caption")
+        SetCaption(value.AsString());
+    else if (name == "ClientWidth")
+        Widget()->resize(value.AsInt(), Widget()->height());
+    else if (name == "ClientHeight")
+        Widget()->resize(Widget()->width(), value.AsInt());
+    else if (name == "Font.Name") {
+        fontName_ = value.AsString();
+        ApplyFont();
+    } else if (name == "Font.Height") {
+        fontHeight_ = value.AsInt();
+        ApplyFont();
+    } else if (name == "Font.Charset" || name == "Font.Color") {
+        // DEFAULT_CHARSET: the font's own; clWindowText: the palette's text colour.
+        const std::string& v = value.AsIdent();
+        if (v != "DEFAULT_CHARSET" && v != "clWindowText") throw Exception("Invalid property value");
+    } else if (name == "Font.Style") {
+        if (value.kind != DesignValue::Kind::Set || !value.text.empty()) throw Exception("Invalid property value");
+    } else if (name == "OldCreateOrder") {
+        // False: OnCreate runs after the whole constructor, the only order here.
+        if (value.AsBool()) throw Exception("Invalid property value");
+    } else if (name == "OnCreate")
+        onCreate_ = BindMethod(value);
+    else if (name == "PixelsPerInch")
+        pixelsPerInch_ = value.AsInt();
+    else if (name == "TextHeight")
+        textHeight_ = value.AsInt();
+    else
+        TControl::ReadSetting(name, value);
+}

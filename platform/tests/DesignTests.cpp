@@ -1,0 +1,272 @@
+// Loading a design, its failures, form creation and the exception display.
+#include "Design.h"
+#include "Errors.h"
+#include "TestApp.h"
+#include "TestForm.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> probeLog;
+
+// Records its creation and every setting applied to it.
+class TProbe : public TComponent {
+public:
+    explicit TProbe(TComponent* Owner) : TComponent(Owner) { probeLog.push_back("create"); }
+    void ReadSetting(const std::string& name, const DesignValue&) override {
+        probeLog.push_back(std::string(Name().str()) + "." + name);
+    }
+    void Loaded() override { probeLog.push_back(std::string(Name().str()) + " loaded"); }
+};
+
+class TOrderForm : public TForm {
+public:
+    explicit TOrderForm(TComponent* Owner) : TForm(Owner, "TOrderForm", {}) {}
+};
+
+class Design : public WidgetTest {};
+
+TEST_F(Design, ComponentsAndSettingsApplyInStoredOrder) {
+    RegisterClass("TProbe", [](TComponent* owner) -> TComponent* { return new TProbe(owner); });
+    probeLog.clear();
+    TOrderForm form(&TestApp());
+    EXPECT_EQ(probeLog, (std::vector<std::string>{"create", "First.Zeta", "First.Alpha", "First.Mid", "create",
+                                                  "Second.Beta", "First loaded", "Second loaded"}));
+    EXPECT_EQ(form.Name(), "OrderForm");
+    EXPECT_EQ(form.Caption(), "Order");
+}
+
+TEST_F(Design, ControlsTakeTheirSettings) {
+    TTestForm form(&TestApp());
+    EXPECT_EQ(form.Label1->Caption(), "\xBD\xC3\xB0\xA3");  // 시간 in code page 949
+    EXPECT_EQ(form.Button1->Caption(), "\xBD\xC3\xC0\xDB");  // 시작
+    EXPECT_EQ(form.Masked->EditMask(), "99");
+    EXPECT_FALSE(form.Plain->IsMasked());
+    EXPECT_EQ(form.Picker->ImeName(), "Microsoft IME 2003");
+    EXPECT_EQ(form.Button1->Widget()->geometry(), QRect(4, 30, 80, 25));
+    EXPECT_EQ(form.Button1->Widget()->parentWidget(), form.Widget());
+    EXPECT_TRUE(form.Timer1->Armed());
+    EXPECT_EQ(form.Timer1->Interval(), 10u);
+}
+
+TEST_F(Design, MissingDesignFailsWithResNotFound) {
+    try {
+        TForm form(&TestApp(), "TForm1", {});  // these tests embed no design of TForm1
+        FAIL() << "loaded a design that is not there";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource TForm1 not found");
+    }
+    EXPECT_EQ(TestApp().ComponentCount(), 0);
+}
+
+// Lowers the system's timer limit for one test.
+class TimerLimit {
+public:
+    explicit TimerLimit(int limit) : saved_(TTimer::SystemLimit()) { TTimer::SetSystemLimit(limit); }
+    ~TimerLimit() { TTimer::SetSystemLimit(saved_); }
+
+private:
+    int saved_;
+};
+
+TEST_F(Design, RefusedTimerFailsWhileOnTimerIsBound) {
+    TimerLimit none(TTimer::SystemTimersRunning());
+    try {
+        TTestForm form(&TestApp());
+        FAIL() << "the timer was not refused";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Error reading Timer1.OnTimer: Not enough timers available");
+    }
+    // The half-built form and its controls are gone again.
+    EXPECT_EQ(TestApp().ComponentCount(), 0);
+}
+
+struct BadDesign {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class BadDesigns : public WidgetTest, public ::testing::WithParamInterface<BadDesign> {};
+
+TEST_P(BadDesigns, FailWithTheSettingNamed) {
+    TComponent root(nullptr);
+    try {
+        ApplyDesign(root, ParseDesign(GetParam().text));
+        FAIL() << "the design loaded";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadDesigns,
+    ::testing::Values(
+        BadDesign{"UnknownSetting", "object R: TR\n object Label1: TLabel\n  Colour = 1\n end\nend",
+                  "Error reading Label1.Colour: Property Colour does not exist"},
+        BadDesign{"WrongKindOfValue", "object R: TR\n object Label1: TLabel\n  Left = 'x'\n end\nend",
+                  "Error reading Label1.Left: Invalid property value"},
+        BadDesign{"HandlerNotPublished", "object R: TR\n object B: TButton\n  OnClick = Nothing\n end\nend",
+                  "Error reading B.OnClick: Invalid property value"},
+        BadDesign{"UnsupportedMask", "object R: TR\n object M: TMaskEdit\n  EditMask = '!99'\n end\nend",
+                  "Error reading M.EditMask: Invalid property value"},
+        BadDesign{"UnregisteredClass", "object R: TR\n object X: TNope\n end\nend", "Class TNope not found"},
+        BadDesign{"UnclosedObject", "object R: TR\n Left = 1\n", "Invalid design at line 2"},
+        BadDesign{"UnclosedString", "object R: TR\n object L: TLabel\n  Caption = 'abc\n end\nend",
+                  "Invalid design at line 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesignText, ValuesKeepTheirKindAndText) {
+    const DesignObject d = ParseDesign(
+        "object F: TF\n  A = -11\n  B = 38405.4154398148\n  C = clBtnFace\n  D = 'it''s 시간'\n  E = []\n"
+        "  F = [x, y]\nend\n");
+    ASSERT_EQ(d.settings.size(), 6u);
+    EXPECT_EQ(d.settings[0].value.AsInt(), -11);
+    EXPECT_EQ(d.settings[1].value.AsNumber(), 38405.4154398148);
+    EXPECT_EQ(d.settings[2].value.AsIdent(), "clBtnFace");
+    EXPECT_EQ(d.settings[3].value.AsString(), "it's \xBD\xC3\xB0\xA3");
+    EXPECT_EQ(d.settings[4].value.kind, DesignValue::Kind::Set);
+    EXPECT_EQ(d.settings[4].value.text, "");
+    EXPECT_EQ(d.settings[5].value.text, "x,y");
+}
+
+// ------------------------------------------------------------ CreateForm
+
+// The ref CreateForm fills, as a global the constructor can look at.
+class TSpyForm;
+TSpyForm* spyRef = nullptr;
+TSpyForm* seenByConstructor = nullptr;
+
+class TSpyForm : public TTestForm {
+public:
+    explicit TSpyForm(TComponent* Owner) : TTestForm(Owner) {
+        seenByConstructor = spyRef;
+        onCreate = [this] { createdAfterConstructor = constructed; };
+        constructed = true;
+    }
+    bool constructed = false;
+    bool createdAfterConstructor = false;
+};
+
+class TBrokenForm : public TForm {
+public:
+    explicit TBrokenForm(TComponent* Owner) : TForm(Owner, "TNoSuchForm", {}) {}
+};
+
+int noArgs = 0;
+
+class CreateForm : public WidgetTest {};
+
+TEST_F(CreateForm, RefIsSetBeforeTheConstructorAndOnCreateRunsAfterIt) {
+    // An application of its own: the shared one must not get a main form.
+    TApplication app(noArgs, nullptr, "t");
+    spyRef = nullptr;
+    app.CreateForm(spyRef);
+    ASSERT_NE(spyRef, nullptr);
+    EXPECT_EQ(seenByConstructor, spyRef);
+    EXPECT_EQ(app.MainForm(), spyRef);
+    EXPECT_TRUE(spyRef->createdAfterConstructor);
+    EXPECT_EQ(spyRef->creates, 1);
+    EXPECT_EQ(spyRef->Owner(), &app);
+
+    TTestForm* second = nullptr;
+    app.CreateForm(second);
+    EXPECT_EQ(app.MainForm(), spyRef);  // the first form stays the main one
+}
+
+TEST_F(CreateForm, FailedConstructionResetsTheRef) {
+    TApplication app(noArgs, nullptr, "t");
+    TBrokenForm* form = reinterpret_cast<TBrokenForm*>(&app);  // anything but null
+    EXPECT_THROW(app.CreateForm(form), EResNotFound);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(app.MainForm(), nullptr);
+    EXPECT_EQ(app.ComponentCount(), 0);
+}
+
+TEST_F(CreateForm, FailingOnCreateIsShownAndCreationCarriesOn) {
+    TApplication app(noArgs, nullptr, "t");
+    std::vector<std::string> messages;
+    app.SetOnException([&](const std::exception& e) { messages.push_back(e.what()); });
+    struct TFailing : TTestForm {
+        explicit TFailing(TComponent* o) : TTestForm(o) {
+            onCreate = [] { throw EConvertError("'x' is not a valid time"); };
+        }
+    };
+    TFailing* form = nullptr;
+    app.CreateForm(form);
+    EXPECT_EQ(messages, std::vector<std::string>{"'x' is not a valid time"});
+    EXPECT_EQ(app.MainForm(), form);
+}
+
+// ------------------------------------------------------ handler failures
+
+class Handlers : public WidgetTest {};
+
+TEST_F(Handlers, FailuresReachTheDisplayAndNeverUnwindIntoQt) {
+    TTestForm form(&TestApp());
+    form.onClick = [] { throw EConvertError("'24:00:00' is not a valid time"); };
+    form.Button1->Click();
+    form.onClick = [] { throw std::runtime_error("plain"); };
+    form.Button1->Click();
+    // EAbort is silent.
+    form.onClick = [] { throw EAbort("Operation aborted"); };
+    form.Button1->Click();
+    EXPECT_EQ(shown, (std::vector<std::string>{"'24:00:00' is not a valid time", "plain"}));
+    EXPECT_EQ(form.clicks, 3);
+}
+
+struct MessageCase {
+    const char* name;
+    const char* message;
+    const char* shown;
+};
+
+class Messages : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(Messages, GetAFullStopAfterACharacterAboveIt) {
+    EXPECT_EQ(DisplayMessage(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Messages,
+    ::testing::Values(MessageCase{"EndsInLetter", "'x' is not a valid integer value", "'x' is not a valid integer value."},
+                      MessageCase{"EndsInFullStop", "Done.", "Done."},
+                      MessageCase{"Empty", "", ""},
+                      MessageCase{"EndsInBlank", "a ", "a "},
+                      MessageCase{"EndsInDash", "a-", "a-"},
+                      MessageCase{"EndsInSlash", "a/", "a/."},
+                      MessageCase{"EndsInHangul", "\xBD\xC3\xB0\xA3", "\xBD\xC3\xB0\xA3."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TitleCase {
+    const char* name;
+    const char* path;
+    const char* title;
+};
+
+class Titles : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(Titles, ComeFromTheExecutableName) {
+    int argc = 0;
+    TApplication app(argc, nullptr, GetParam().path);
+    EXPECT_EQ(app.Title(), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Titles,
+    // The first byte is kept as it is, so "countdown" stays lower case.
+    ::testing::Values(TitleCase{"FirstByteKept", "countdown", "countdown"},
+                      TitleCase{"CapitalKept", "/usr/bin/Countdown", "Countdown"},
+                      TitleCase{"UpperCaseWithExtension", "/opt/CLOCK.EXE", "Clock"},
+                      TitleCase{"DotInDirectory", "/usr/lib.d/Countdown", "Countdown"},
+                      TitleCase{"FirstByteAsIs", "./xY", "xy"},
+                      // The trail byte "A" of 0x81 0x41 is not a letter to lower.
+                      TitleCase{"TrailByteUntouched", "/b/Z\x81\x41Q", "Z\x81\x41q"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
