@@ -1,0 +1,13 @@
+#pragma once
+// Every heap allocation of the benchmark program, C and C++, Qt's included,
+// counted: operator new is replaced, and malloc, calloc and realloc are
+// interposed in front of the C library's own.
+
+#include <cstdint>
+
+namespace bench {
+
+// Allocations since the program started; one thread only.
+std::uint64_t Allocations();
+
+}  // namespace bench

@@ -1,0 +1,396 @@
+#!/usr/bin/python3
+"""Whole-program figures of the clock beside a bare Qt window (the floor).
+
+Each program runs under an Xvfb of its own. Measured:
+- start-up: from just before exec to the first MapNotify of the program's
+  own window (matched by PID through X-Resource), median of several starts;
+- CPU time per minute (sum of /proc/PID/task/*/schedstat, first field) and
+  resident memory (VmRSS), both programs side by side over the same seconds,
+  the clock counting down all the while;
+- display promptness of the clock: from each wall-clock second boundary to
+  the repaint of Edit1 that shows the new second, seen as X DAMAGE on the
+  clock's window, idle and with both cores kept busy by other processes.
+
+Prints a Markdown table, each figure of the clock as a ratio to the floor's.
+"""
+
+import argparse
+import math
+import os
+import select
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display as xdisplay
+from Xlib.ext import damage, res, xtest  # noqa: F401  (xtest: fake_input)
+
+# Client-area rectangles of the clock's window (x, y, width, height).
+EDIT1 = (126, 8, 121, 21)
+FIELDS = (130, 76, 97, 14)  # MaskEdit1 .. MaskEdit3
+
+RETURN_KEYSYM = 0xFF0D
+
+
+# --- /proc ------------------------------------------------------------------
+
+class ProcessMeter:
+    """CPU time and memory of one process, its threads included."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self._last = {}  # tid -> last schedstat ns; keeps exited threads counted
+
+    def cpu_ns(self):
+        base = f"/proc/{self.pid}/task"
+        try:
+            tids = os.listdir(base)
+        except FileNotFoundError:
+            return sum(self._last.values())
+        for tid in tids:
+            try:
+                with open(f"{base}/{tid}/schedstat") as f:
+                    self._last[tid] = int(f.read().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+        return sum(self._last.values())
+
+    def status(self, key):
+        with open(f"/proc/{self.pid}/status") as f:
+            for line in f:
+                if line.startswith(key + ":"):
+                    return int(line.split()[1])
+        return 0
+
+    def rss_kib(self):
+        return self.status("VmRSS")
+
+    def wakeups(self):
+        """Voluntary context switches of the main thread: one a sleep."""
+        return self.status("voluntary_ctxt_switches")
+
+
+# --- X ----------------------------------------------------------------------
+
+class XServer:
+    """An Xvfb of our own, on a display number it picks itself."""
+
+    def __init__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        with os.fdopen(r, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+        self.x = xdisplay.Display(self.name)
+        for ext in ("X-Resource", "DAMAGE", "XTEST"):
+            if not self.x.has_extension(ext):
+                raise RuntimeError(f"Xvfb lacks the {ext} extension")
+        self.x.damage_query_version()
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.x.sync()
+
+    def pid_of_window(self, wid):
+        reply = self.x.res_query_client_ids([{"client": wid, "mask": res.LocalClientPIDMask}])
+        for entry in reply.ids:
+            if entry.spec.mask == res.LocalClientPIDMask and entry.value:
+                return entry.value[0]
+        return None
+
+    def events(self, timeout):
+        """The events that arrive within timeout seconds, each with the
+        wall-clock and monotonic time at which it was read."""
+        if not self.x.pending_events():
+            ready, _, _ = select.select([self.x], [], [], max(timeout, 0))
+            if not ready:
+                return []
+        wall, mono = time.clock_gettime(time.CLOCK_REALTIME), time.monotonic()
+        out = []
+        while self.x.pending_events():
+            out.append((wall, mono, self.x.next_event()))
+        return out
+
+    def stop(self):
+        self.x.close()
+        self.proc.terminate()
+        self.proc.wait()
+
+
+class Program:
+    """One start of a program on an X server, up to its mapped window."""
+
+    def __init__(self, server, argv, env, timeout=30.0):
+        self.server = server
+        # Drop any MapNotify left over from an earlier start.
+        server.events(0)
+        start = time.monotonic()
+        self.proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, start_new_session=True)
+        self.window = None
+        while self.window is None:
+            left = start + timeout - time.monotonic()
+            if left <= 0 or self.proc.poll() is not None:
+                self.stop()
+                raise RuntimeError(f"{argv[0]}: no window mapped")
+            for _, mono, ev in server.events(left):
+                if ev.type == X.MapNotify and self.window is None:
+                    if server.pid_of_window(ev.window.id) == self.proc.pid:
+                        self.window = ev.window
+                        self.startup = mono - start
+        self.meter = ProcessMeter(self.proc.pid)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def program_env(display, runtime_dir):
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("QT_", "DBUS_", "LC_", "XDG_", "WAYLAND"))}
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
+               XDG_RUNTIME_DIR=runtime_dir)
+    return env
+
+
+def intersects(rect, area):
+    x, y, w, h = rect
+    return area.x < x + w and x < area.x + area.width and area.y < y + h and y < area.y + area.height
+
+
+class Repaints:
+    """Times at which the clock's window repaints Edit1 and the fields."""
+
+    def __init__(self, program):
+        self.server = program.server
+        self.damage = program.window.damage_create(damage.DamageReportRawRectangles)
+        self.server.x.sync()
+        self.edit1 = []   # wall-clock times
+        self.fields = []
+
+    def take(self, events):
+        notify = self.server.x.extension_event.DamageNotify
+        for wall, _, ev in events:
+            if ev.type == notify:
+                if intersects(EDIT1, ev.area):
+                    self.edit1.append(wall)
+                if intersects(FIELDS, ev.area):
+                    self.fields.append(wall)
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        while (left := end - time.monotonic()) > 0:
+            self.take(self.server.events(left))
+
+
+def start_countdown(program):
+    """Button1 has the focus when the window first gets it; Enter clicks it.
+    With the fields at 00 00 00 that counts down to the picker's time."""
+    x = program.server.x
+    repaints = Repaints(program)
+    program.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    x.sync()
+    time.sleep(0.3)
+    keycode = x.keysym_to_keycode(RETURN_KEYSYM)
+    x.xtest_fake_input(X.KeyPress, keycode)
+    x.xtest_fake_input(X.KeyRelease, keycode)
+    x.sync()
+    repaints.pump(2.5)
+    if len(repaints.fields) < 2:
+        raise RuntimeError("the countdown did not start: its fields do not change")
+    return repaints
+
+
+# --- figures ----------------------------------------------------------------
+
+def percentile(values, p):
+    """Nearest rank."""
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, max(0, math.ceil(p / 100 * len(ordered)) - 1))]
+
+
+def promptness(edit1_times, begin, end):
+    """Per whole second in [begin, end): the delay from its boundary to the
+    first Edit1 repaint in it. Also how many seconds had none and how many
+    repaints there were in all."""
+    first = {}
+    count = 0
+    for t in edit1_times:
+        if begin <= t < end:
+            count += 1
+            first.setdefault(math.floor(t), t - math.floor(t))
+    seconds = range(math.ceil(begin), math.floor(end))
+    delays = [first[s] * 1000 for s in seconds if s in first]
+    missed = sum(1 for s in seconds if s not in first)
+    return delays, missed, count
+
+
+def measure_promptness(repaints, seconds):
+    begin = time.clock_gettime(time.CLOCK_REALTIME)
+    repaints.pump(seconds)
+    end = time.clock_gettime(time.CLOCK_REALTIME)
+    return promptness(repaints.edit1, begin, end)
+
+
+class Load:
+    """Busy processes, one a core, stopped by their own PIDs."""
+
+    def __init__(self, count):
+        self.procs = [subprocess.Popen(["sha256sum", "/dev/zero"], stdout=subprocess.DEVNULL)
+                      for _ in range(count)]
+
+    def stop(self):
+        for p in self.procs:
+            p.kill()
+            p.wait()
+
+
+def sample(programs, seconds, repaints=None):
+    """CPU and memory of the programs over the same seconds. Samples fall
+    on the half second, away from the clock's second boundaries."""
+    cpu0 = [p.meter.cpu_ns() for p in programs]
+    wake0 = [p.meter.wakeups() for p in programs]
+    t0 = time.monotonic()
+    rss = [[] for _ in programs]
+    wall_begin = time.clock_gettime(time.CLOCK_REALTIME)
+    end = t0 + seconds
+    while True:
+        now_wall = time.clock_gettime(time.CLOCK_REALTIME)
+        wait = (math.floor(now_wall) + 1.5 - now_wall) % 1.0 or 1.0
+        wait = min(wait, end - time.monotonic())
+        if wait <= 0:
+            break
+        if repaints:
+            repaints.pump(wait)
+        else:
+            time.sleep(wait)
+        for i, p in enumerate(programs):
+            rss[i].append(p.meter.rss_kib())
+    t1 = time.monotonic()
+    wall_end = time.clock_gettime(time.CLOCK_REALTIME)
+    out = []
+    for i, p in enumerate(programs):
+        cpu = (p.meter.cpu_ns() - cpu0[i]) / (t1 - t0) * 60 / 1e6  # ms per minute
+        wakes = (p.meter.wakeups() - wake0[i]) / (t1 - t0)
+        steady = statistics.median(rss[i][len(rss[i]) // 2:])
+        out.append(dict(cpu=cpu, wakes=wakes, rss_max=max(rss[i]) / 1024, rss=steady / 1024))
+    prompt = promptness(repaints.edit1, wall_begin, wall_end) if repaints else None
+    return out, prompt
+
+
+def fmt(v, digits=1):
+    return f"{v:.{digits}f}"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--floor", required=True, help="the bare Qt window program")
+    ap.add_argument("--countdown", help="the clock program (left out: the floor alone)")
+    ap.add_argument("--seconds", type=float, default=60, help="sampling time (default 60)")
+    ap.add_argument("--starts", type=int, default=5, help="timed starts of each (default 5)")
+    ap.add_argument("--no-load", action="store_true", help="skip promptness under load")
+    args = ap.parse_args()
+
+    try:
+        os.setpriority(os.PRIO_PROCESS, 0, -5)  # the measurer wakes before the load
+    except PermissionError:
+        pass
+
+    names = ["floor"] + (["countdown"] if args.countdown else [])
+    argvs = [[os.path.abspath(args.floor)]] + ([[os.path.abspath(args.countdown)]] if args.countdown else [])
+    runtime = tempfile.TemporaryDirectory(prefix="bench-xdg-")
+    os.chmod(runtime.name, 0o700)
+    servers, programs, load = [], [], None
+    try:
+        servers = [XServer() for _ in names]
+        envs = [program_env(s.name, runtime.name) for s in servers]
+
+        per = [[] for _ in names]
+        for i in range(args.starts + 1):  # interleaved, so drift hits both
+            for j, (s, argv, env) in enumerate(zip(servers, argvs, envs)):
+                p = Program(s, argv, env)
+                p.stop()
+                if i:  # the first start of each warms the page cache
+                    per[j].append(p.startup * 1000)
+        startups = [statistics.median(t) for t in per]
+
+        programs = [Program(s, argv, env) for s, argv, env in zip(servers, argvs, envs)]
+        repaints = None
+        if args.countdown:
+            repaints = start_countdown(programs[1])
+        time.sleep(1)
+        figures, prompt_idle = sample(programs, args.seconds, repaints)
+
+        prompt_loaded = None
+        if args.countdown and not args.no_load:
+            load = Load(os.cpu_count() or 2)
+            time.sleep(1)
+            prompt_loaded = measure_promptness(repaints, args.seconds)
+            load.stop()
+            load = None
+    finally:
+        if load:
+            load.stop()
+        for p in programs:
+            p.stop()
+        for s in servers:
+            s.stop()
+        runtime.cleanup()
+
+    rows = [
+        ("start-up to mapped window, ms (median of %d)" % args.starts, startups, 1, 1.2),
+        ("CPU per minute, ms", [f["cpu"] for f in figures], 1, 1.5),
+        ("resident memory, steady, MiB", [f["rss"] for f in figures], 1, 1.2),
+        ("resident memory, max, MiB", [f["rss_max"] for f in figures], 1, 1.2),
+        ("wake-ups of the main thread per second", [f["wakes"] for f in figures], 0, None),
+    ]
+    print(f"Over {fmt(args.seconds, 0)} s; start-up spread (ms): " +
+          ", ".join(f"{n} {fmt(min(t))}..{fmt(max(t))}" for n, t in zip(names, per)))
+    print()
+    head = "| figure | " + " | ".join(names) + (" | ratio | goal |" if len(names) > 1 else " |")
+    print(head)
+    print("|" + "---|" * (head.count("|") - 1))
+    for label, values, digits, goal in rows:
+        line = f"| {label} | " + " | ".join(fmt(v, digits) for v in values)
+        if len(values) > 1:
+            ratio = values[1] / values[0] if values[0] else float("nan")
+            verdict = "" if goal is None else (" ≤ %.1f: %s" % (goal, "met" if ratio <= goal else "missed"))
+            line += f" | {ratio:.2f} | {verdict.strip()}"
+        print(line + " |")
+
+    if args.countdown:
+        print()
+        print("| Edit1 shows the new second, ms after the boundary | median | p99 | max | seconds without | repaints per second | goal p99 |")
+        print("|---|---|---|---|---|---|---|")
+        for label, data, goal in (("idle", prompt_idle, 10), ("both cores loaded", prompt_loaded, 30)):
+            if data is None:
+                continue
+            delays, missed, count = data
+            n = len(delays) + missed
+            if not delays:
+                print(f"| {label} | - | - | - | {missed} | {count / max(n, 1):.1f} | ≤ {goal}: missed |")
+                continue
+            p99 = percentile(delays, 99)
+            print(f"| {label} | {fmt(statistics.median(delays))} | {fmt(p99)} | {fmt(max(delays))} | "
+                  f"{missed} | {count / n:.1f} | ≤ {goal}: {'met' if p99 <= goal and not missed else 'missed'} |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
