@@ -49,7 +49,7 @@ public:
     // The component named `name` of class T; raises EComponentError when
     // the design has none.
     template <class T>
-    T* Field(const char* name) const {
+    T* Find(const char* name) const {
         if (auto* c = dynamic_cast<T*>(FindComponent(name))) return c;
         FieldMissing(name);
     }

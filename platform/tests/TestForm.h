@@ -17,13 +17,13 @@ public:
                 {Method("FormCreate", this, &TTestForm::FormCreate),
                  Method("Button1Click", this, &TTestForm::Button1Click),
                  Method("Timer1Timer", this, &TTestForm::Timer1Timer)}),
-          Button1(Field<TButton>("Button1")),
-          Label1(Field<TLabel>("Label1")),
-          Picker(Field<TDateTimePicker>("Picker")),
-          Edit1(Field<TEdit>("Edit1")),
-          Plain(Field<TMaskEdit>("Plain")),
-          Masked(Field<TMaskEdit>("Masked")),
-          Timer1(Field<TTimer>("Timer1")) {}
+          Button1(Find<TButton>("Button1")),
+          Label1(Find<TLabel>("Label1")),
+          Picker(Find<TDateTimePicker>("Picker")),
+          Edit1(Find<TEdit>("Edit1")),
+          Plain(Find<TMaskEdit>("Plain")),
+          Masked(Find<TMaskEdit>("Masked")),
+          Timer1(Find<TTimer>("Timer1")) {}
 
     TButton* Button1;
     TLabel* Label1;

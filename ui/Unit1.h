@@ -1,0 +1,48 @@
+#pragma once
+// The main window: the clock, the end-time picker, the remaining-time box and
+// the start/stop button, wired to the countdown.
+
+#include "Clock.h"
+#include "Controls.h"
+#include "Countdown.h"
+#include "DateTimePicker.h"
+#include "Forms.h"
+#include "MaskEdit.h"
+#include "Timer.h"
+
+class TForm1 : public TForm, private CountdownControls, private Countdown {
+public:  // published: the design binds these by name
+    TButton* Button1;
+    TTimer* Timer1;
+    TDateTimePicker* DateTimePicker;
+    TEdit* Edit1;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label4;
+    TEdit* edit2;
+    TMaskEdit* MaskEdit1;
+    TMaskEdit* MaskEdit2;
+    TMaskEdit* MaskEdit3;
+
+    void FormCreate(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void Button1Click(TObject* Sender);
+
+public:
+    // Loads the design "TForm1"; the clock is the one the countdown reads.
+    TForm1(TComponent* Owner, const Clock& clock);
+    ~TForm1() override;
+
+private:
+    AnsiString ButtonCaption() const override;
+    void SetButtonCaption(const AnsiString& text) override;
+    void SetClockText(const AnsiString& text) override;
+    AnsiString FieldText(CountdownControls::Field field) const override;
+    void SetFieldText(CountdownControls::Field field, const AnsiString& text) override;
+    TDateTime PickerTime() const override;
+    void SetPickerTime(TDateTime value) override;
+
+    TMaskEdit* FieldEdit(CountdownControls::Field field) const;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,324 @@
+// The main window: its design, its controls in place, the keyboard, the
+// accessible names, the scaling, and the clock running in it.
+#include "Application.h"
+#include "Design.h"
+#include "FormatSettings.h"
+#include "Unit1.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Failures print the bytes, not the object.
+void PrintTo(const AnsiString& s, std::ostream* os) {
+    *os << '"' << s.str() << '"';
+}
+
+namespace {
+
+int noArgs = 0;
+
+QString Utf8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// A window of its own application, on a clock that stands at 14:00:00
+// until the test moves it; the Korean reference settings.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = FormatSettings;
+        FormatSettings = ReadFormatSettings(KoreanLocale());
+        app = std::make_unique<TApplication>(noArgs, nullptr, "countdown");
+        app->SetOnException([this](const std::exception& e) { shown.push_back(e.what()); });
+    }
+    void TearDown() override {
+        app.reset();
+        Form1 = nullptr;
+        FormatSettings = saved_;
+    }
+
+    // Created as the program creates it: FormCreate included.
+    TForm1& Create() {
+        app->CreateForm(Form1, clock);
+        return *Form1;
+    }
+    void ShowAndActivate(TForm1& form) {
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+        form.Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    }
+
+    SimulatedClock clock{LocalTime{2024, 5, 1, 14, 0, 0, 0}};
+    std::unique_ptr<TApplication> app;
+    std::vector<std::string> shown;
+
+private:
+    TFormatSettings saved_;
+};
+
+bool WaitFor(const std::function<bool()>& done, int msecs = 2000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < msecs) QTest::qWait(5);
+    return done();
+}
+
+// ------------------------------------------------------------ the design
+
+TEST(Design, ControlsInCreationOrderWithBoundsFirst) {
+    const DesignObject d = FindDesign("TForm1");
+    std::vector<std::string> names;
+    for (const DesignObject& c : d.children) names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Label1", "Label2", "Label4", "Button1", "DateTimePicker", "Edit1",
+                                               "edit2", "MaskEdit1", "MaskEdit2", "MaskEdit3", "Timer1"}));
+    auto index = [](const DesignObject& c, const char* setting) {
+        for (std::size_t i = 0; i < c.settings.size(); ++i)
+            if (c.settings[i].name == setting) return static_cast<int>(i);
+        return -1;
+    };
+    for (const DesignObject& c : d.children) {
+        if (c.className == "TTimer") {
+            EXPECT_LT(index(c, "Interval"), index(c, "OnTimer"));
+            continue;
+        }
+        EXPECT_EQ(index(c, "Left"), 0) << c.name;
+        EXPECT_EQ(index(c, "Top"), 1) << c.name;
+        EXPECT_EQ(index(c, "Width"), 2) << c.name;
+        EXPECT_EQ(index(c, "Height"), 3) << c.name;
+    }
+    const DesignObject& picker = d.children[4];
+    ASSERT_GE(index(picker, "Date"), 0);
+    EXPECT_LT(index(picker, "Date"), index(picker, "Time"));
+}
+
+// ------------------------------------------------- the window as designed
+
+TEST_F(Window, PickerHoldsTheDesignValueBeforeFormCreate) {
+    TForm1 form(app.get(), clock);  // constructed only: OnCreate has not run
+    EXPECT_EQ(form.DateTimePicker->Time(), 38405.4154398148);
+    EXPECT_EQ(form.Edit1->Text(), "");
+}
+
+TEST_F(Window, WindowSettings) {
+    TForm1& form = Create();
+    EXPECT_EQ(form.Name(), "Form1");
+    EXPECT_EQ(form.Caption(), "Form1");
+    EXPECT_EQ(form.Widget()->windowTitle(), "Form1");
+    EXPECT_FALSE(form.Widget()->isVisible());  // until the application shows it
+    const QFont font = form.Widget()->font();
+    EXPECT_EQ(QFontInfo(font).family(), "NanumGothic");
+    EXPECT_EQ(font.pixelSize(), 11);
+    EXPECT_EQ(QFontMetrics(font).height(), 13);  // the design's text height
+    EXPECT_EQ(form.Widget()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+
+    ShowAndActivate(form);
+    // The outer bounds take in the frame the platform reports.
+    EXPECT_EQ(form.Widget()->frameGeometry(), QRect(192, 107, 286, 163));
+}
+
+struct ControlCase {
+    const char* name;
+    int left, top, width, height;
+    int tabOrder;
+    const char* text;  // UTF-8
+};
+
+class Controls : public Window, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(Controls, SitWhereTheDesignPutsThem) {
+    TForm1 form(app.get(), clock);
+    const ControlCase& c = GetParam();
+    auto* control = dynamic_cast<TControl*>(form.FindComponent(c.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Widget()->geometry(), QRect(c.left, c.top, c.width, c.height));
+    EXPECT_EQ(control->TabOrder(), c.tabOrder);
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control->Widget())) text = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(control->Widget())) text = button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control->Widget())) text = edit->displayText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control->Widget())) text = spin->text();
+    EXPECT_EQ(text, Utf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Controls,
+    ::testing::Values(ControlCase{"Label1", 17, 8, 98, 18, -1, "현재시간"},
+                      ControlCase{"Label2", 17, 40, 98, 18, -1, "종료시간"},
+                      ControlCase{"Label4", 17, 72, 98, 18, -1, "남은시간"},
+                      ControlCase{"Button1", 64, 104, 185, 25, 0, "시작"},
+                      ControlCase{"DateTimePicker", 126, 40, 121, 21, 1, "오전 9:58:14"},
+                      ControlCase{"Edit1", 126, 8, 121, 21, 2, ""},
+                      ControlCase{"edit2", 126, 72, 123, 21, 3, "     시간       분          초"},
+                      ControlCase{"MaskEdit1", 130, 76, 15, 14, 4, "00"},
+                      ControlCase{"MaskEdit2", 170, 76, 15, 14, 5, "00"},
+                      ControlCase{"MaskEdit3", 210, 76, 17, 14, 6, "00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Window, RemainingTimeBoxAndItsFields) {
+    TForm1 form(app.get(), clock);
+    EXPECT_EQ(form.edit2->Text().Length(), 30);
+    EXPECT_TRUE(form.edit2->ReadOnly());
+    EXPECT_TRUE(form.edit2->Bordered());
+    EXPECT_TRUE(form.Edit1->Bordered());
+    for (TMaskEdit* m : {form.MaskEdit1, form.MaskEdit2, form.MaskEdit3}) {
+        EXPECT_FALSE(m->Bordered());
+        // Over the box, inside its border, and drawn above it.
+        EXPECT_TRUE(form.edit2->Widget()->geometry().contains(m->Widget()->geometry()));
+        EXPECT_EQ(m->Widget()->palette().color(QPalette::Base), form.edit2->Widget()->palette().color(QPalette::Base));
+    }
+    EXPECT_FALSE(form.MaskEdit1->IsMasked());
+    EXPECT_EQ(form.MaskEdit2->EditMask(), "99");
+    EXPECT_EQ(form.MaskEdit3->EditMask(), "99");
+    EXPECT_EQ(form.MaskEdit2->ImeName(), "Microsoft IME 2003");
+    const auto children = form.Widget()->children();
+    EXPECT_GT(children.indexOf(form.MaskEdit1->Widget()), children.indexOf(form.edit2->Widget()));
+}
+
+TEST_F(Window, AccessibleNames) {
+    TForm1 form(app.get(), clock);
+    const std::vector<std::pair<TControl*, const char*>> names = {
+        {form.Edit1, "현재시간"}, {form.DateTimePicker, "종료시간"}, {form.edit2, "남은시간"},
+        {form.MaskEdit1, "시간"}, {form.MaskEdit2, "분"},         {form.MaskEdit3, "초"},
+        {form.Button1, "시작"}};
+    for (const auto& [control, name] : names) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control->Widget());
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), Utf8(name)) << control->Name().str();
+    }
+    // The button is named by its caption, whatever it reads now.
+    form.Button1->SetCaption("\xC1\xBE\xB7\xE1");  // 종료
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.Button1->Widget())->text(QAccessible::Name), Utf8("종료"));
+}
+
+// ---------------------------------------------------------- the keyboard
+
+TEST_F(Window, FocusStartsOnButton1AndTabWrapsBothWays) {
+    TForm1& form = Create();
+    ShowAndActivate(form);
+    const std::vector<TControl*> order = {form.Button1,   form.DateTimePicker, form.Edit1,    form.edit2,
+                                          form.MaskEdit1, form.MaskEdit2,      form.MaskEdit3};
+    EXPECT_EQ(form.ActiveControl(), form.Button1);
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(form.ActiveControl(), order[i % order.size()]) << "Tab " << i;
+    }
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(form.ActiveControl(), order[(order.size() - i) % order.size()]) << "Shift+Tab " << i;
+    }
+}
+
+TEST_F(Window, ArrowKeysMoveTheFocusWhileButton1HasIt) {
+    TForm1& form = Create();
+    ShowAndActivate(form);
+    const struct {
+        Qt::Key key;
+        TControl* expected;
+    } moves[] = {{Qt::Key_Right, form.DateTimePicker}, {Qt::Key_Down, form.DateTimePicker},
+                 {Qt::Key_Left, form.MaskEdit3},       {Qt::Key_Up, form.MaskEdit3}};
+    for (const auto& m : moves) {
+        form.Button1->Widget()->setFocus();
+        QTest::keyClick(form.Button1->Widget(), m.key);
+        EXPECT_EQ(form.ActiveControl(), m.expected) << m.key;
+    }
+    EXPECT_EQ(form.Button1->Caption(), "\xBD\xC3\xC0\xDB");  // no click
+}
+
+TEST_F(Window, EnterAndSpaceClickButton1OnlyWhileItHasTheFocus) {
+    TForm1& form = Create();
+    ShowAndActivate(form);
+    const AnsiString start = "\xBD\xC3\xC0\xDB", stop = "\xC1\xBE\xB7\xE1";  // 시작, 종료
+    QWidget* button = form.Button1->Widget();
+    QTest::keyClick(button, Qt::Key_Escape);
+    EXPECT_EQ(form.Button1->Caption(), start);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(form.Button1->Caption(), stop);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(form.Button1->Caption(), start);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form.Button1->Caption(), stop);
+    for (TControl* other : std::vector<TControl*>{form.Edit1, form.MaskEdit2, form.DateTimePicker}) {
+        other->Widget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(form.Button1->Caption(), stop) << other->Name().str();
+    }
+}
+
+// ----------------------------------------------------- the clock running
+
+TEST_F(Window, ClockRunsInEdit1AndReplacesTypedText) {
+    TForm1& form = Create();
+    EXPECT_EQ(form.Edit1->Text(), "\xBF\xC0\xC8\xC4 2:00:00");  // 오후 2:00:00, by FormCreate
+    ShowAndActivate(form);
+    clock.Advance(1'000);
+    const AnsiString next = "\xBF\xC0\xC8\xC4 2:00:01";
+    ASSERT_TRUE(WaitFor([&] { return form.Edit1->Text() == next; }));
+    form.Edit1->Widget()->setFocus();
+    QTest::keyClicks(form.Edit1->Widget(), "typed");
+    EXPECT_TRUE(WaitFor([&] { return form.Edit1->Text() == next; }));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Window, TypedDurationCountsDownOnScreen) {
+    TForm1& form = Create();
+    ShowAndActivate(form);
+    // A tick first: a press before it would count from FormCreate's time of day.
+    clock.Advance(1'000);
+    ASSERT_TRUE(WaitFor([&] { return form.Edit1->Text() == "\xBF\xC0\xC8\xC4 2:00:01"; }));
+    auto* minutes = static_cast<QLineEdit*>(form.MaskEdit2->Widget());
+    minutes->setFocus();
+    minutes->setCursorPosition(0);
+    QTest::keyClicks(minutes, "10");
+    QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
+    EXPECT_EQ(minutes->displayText(), "10");
+    clock.Advance(1'000);
+    ASSERT_TRUE(WaitFor([&] { return form.MaskEdit3->Text() == "59"; }));
+    EXPECT_EQ(form.MaskEdit2->Text(), "09");
+    EXPECT_EQ(form.MaskEdit1->Text(), "00");
+}
+
+// ------------------------------------------------------------ scaling
+
+TEST_F(Window, ScalesToAScreenOf120PixelsPerInch) {
+    app->SetPixelsPerInch(120);
+    TForm1 form(app.get(), clock);
+    const QFont font = form.Widget()->font();
+    EXPECT_EQ(font.pixelSize(), 14);  // 11 * 120 / 96, rounded
+    const int textHeight = QFontMetrics(font).height();
+    ASSERT_NE(textHeight, 13);
+    EXPECT_EQ(form.TextHeight(), textHeight);
+    EXPECT_EQ(form.Button1->Left(), MulDiv(64, textHeight, 13));
+    EXPECT_EQ(form.Button1->Width(), MulDiv(64 + 185, textHeight, 13) - MulDiv(64, textHeight, 13));
+    for (TControl* c : std::vector<TControl*>{form.Edit1, form.edit2, form.DateTimePicker})
+        EXPECT_EQ(c->Height(), textHeight + 8) << c->Name().str();
+    for (TMaskEdit* m : {form.MaskEdit1, form.MaskEdit2, form.MaskEdit3})
+        EXPECT_TRUE(form.edit2->Widget()->geometry().contains(m->Widget()->geometry())) << m->Name().str();
+    EXPECT_EQ(form.Width(), 286);
+    EXPECT_EQ(form.Height(), 163);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
