@@ -214,7 +214,10 @@ BENCHMARK(BM_StrToInt);
 void BM_strtol(benchmark::State& state) {
     const char* digits = "58";
     AllocationCounter count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(std::strtol(digits, nullptr, 10));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(digits);
+        benchmark::DoNotOptimize(std::strtol(digits, nullptr, 10));
+    }
 }
 BENCHMARK(BM_strtol);
 
@@ -222,6 +225,7 @@ void BM_from_chars(benchmark::State& state) {
     const char* digits = "58";
     AllocationCounter count(state);
     for (auto _ : state) {
+        benchmark::DoNotOptimize(digits);  // or the compiler reads "58" itself
         int value = 0;
         std::from_chars(digits, digits + 2, value);
         benchmark::DoNotOptimize(value);

@@ -264,7 +264,9 @@ class Load:
 def sample(programs, seconds, repaints=None):
     """CPU and memory of the programs over the same seconds. Samples fall
     on the half second, away from the clock's second boundaries."""
+    servers = [ProcessMeter(p.server.proc.pid) for p in programs]
     cpu0 = [p.meter.cpu_ns() for p in programs]
+    xcpu0 = [m.cpu_ns() for m in servers]
     wake0 = [p.meter.wakeups() for p in programs]
     t0 = time.monotonic()
     rss = [[] for _ in programs]
@@ -288,8 +290,9 @@ def sample(programs, seconds, repaints=None):
     for i, p in enumerate(programs):
         cpu = (p.meter.cpu_ns() - cpu0[i]) / (t1 - t0) * 60 / 1e6  # ms per minute
         wakes = (p.meter.wakeups() - wake0[i]) / (t1 - t0)
+        xcpu = (servers[i].cpu_ns() - xcpu0[i]) / (t1 - t0) * 60 / 1e6
         steady = statistics.median(rss[i][len(rss[i]) // 2:])
-        out.append(dict(cpu=cpu, wakes=wakes, rss_max=max(rss[i]) / 1024, rss=steady / 1024))
+        out.append(dict(cpu=cpu, xcpu=xcpu, wakes=wakes, rss_max=max(rss[i]) / 1024, rss=steady / 1024))
     prompt = promptness(repaints.edit1, wall_begin, wall_end) if repaints else None
     return out, prompt
 
@@ -359,6 +362,7 @@ def main():
         ("resident memory, steady, MiB", [f["rss"] for f in figures], 1, 1.2),
         ("resident memory, max, MiB", [f["rss_max"] for f in figures], 1, 1.2),
         ("wake-ups of the main thread per second", [f["wakes"] for f in figures], 0, None),
+        ("CPU per minute of its X server, ms", [f["xcpu"] for f in figures], 1, None),
     ]
     print(f"Over {fmt(args.seconds, 0)} s; start-up spread (ms): " +
           ", ".join(f"{n} {fmt(min(t))}..{fmt(max(t))}" for n, t in zip(names, per)))
