@@ -1,0 +1,168 @@
+// The entry: how the show command opens the window, failures of start-up and
+// of FormCreate on their way to the exception display, exit code 0 on every
+// path, and the executable's name as the title is made from it.
+#include "CodePage.h"
+#include "Entry.h"
+#include "Exceptions.h"
+#include "FormatSettings.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+void PrintTo(const AnsiString& s, std::ostream* os) {
+    *os << '"' << s.str() << '"';
+}
+
+namespace {
+
+int noArgs = 0;
+
+AnsiString Cp949(const char16_t* text) {
+    return AnsiString(Utf16ToCp949(text));
+}
+
+// The program's application with the Korean reference settings, a clock
+// standing at 14:00:00, and the exception display writing down what it is
+// given and whether the window was on screen then.
+class Entry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = FormatSettings;
+        FormatSettings = ReadFormatSettings(KoreanLocale());
+        app = std::make_unique<TApplication>(noArgs, nullptr, "countdown");
+        app->SetOnException([this](const std::exception& e) {
+            shown.push_back(e.what());
+            windowShownAtFailure.push_back(Form1 && Form1->Widget()->isVisible());
+            if (onFailure) onFailure();
+        });
+        context = std::make_unique<QObject>();
+    }
+    void TearDown() override {
+        context.reset();
+        app.reset();
+        Form1 = nullptr;
+        FormatSettings = saved_;
+    }
+
+    // The entry with the program's window; `inLoop` runs once the message
+    // loop is going, then the loop ends.
+    int RunEntry(int showCommand, std::function<void()> inLoop) {
+        QTimer::singleShot(0, context.get(), [this, inLoop] {
+            loopRan = true;
+            inLoop();
+            app->Terminate();
+        });
+        return RunApplication(*app, [this] { app->CreateForm(Form1, clock); }, showCommand);
+    }
+
+    SimulatedClock clock{LocalTime{2024, 5, 1, 14, 0, 0, 0}};
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<QObject> context;
+    std::vector<std::string> shown;
+    std::vector<bool> windowShownAtFailure;
+    std::function<void()> onFailure;
+    bool loopRan = false;
+
+private:
+    TFormatSettings saved_;
+};
+
+enum class Opens { Normal, Maximized, Minimized };
+
+struct ShowCase {
+    const char* name;
+    int showCommand;
+    Opens opens;
+};
+
+class ShowCommand : public Entry, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShowCommand, OpensTheWindow) {
+    Qt::WindowStates state;
+    bool visible = false;
+    QPoint place;
+    EXPECT_EQ(RunEntry(GetParam().showCommand, [&] {
+                  QWidget* w = app->MainForm()->Widget();
+                  visible = w->isVisible();
+                  state = w->windowState();
+                  place = w->frameGeometry().topLeft();
+              }),
+              0);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(state.testFlag(Qt::WindowMaximized), GetParam().opens == Opens::Maximized);
+    EXPECT_EQ(state.testFlag(Qt::WindowMinimized), GetParam().opens == Opens::Minimized);
+    if (GetParam().opens == Opens::Normal) {
+        EXPECT_EQ(place, QPoint(192, 107));  // as designed, not centred
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShowCommand,
+    ::testing::Values(ShowCase{"NoneFromALinuxLauncherOpensNormally", SW_SHOWDEFAULT, Opens::Normal},
+                      ShowCase{"ShowNormalOpensNormally", 1, Opens::Normal},
+                      ShowCase{"ShowMaximizedOpensMaximized", 3, Opens::Maximized},
+                      ShowCase{"ShowMinNoActiveOpensMinimized", 7, Opens::Minimized},
+                      // Only 7 starts minimised: the other minimising commands open normally.
+                      ShowCase{"ShowMinimizedOpensNormally", 2, Opens::Normal},
+                      ShowCase{"MinimizeOpensNormally", 6, Opens::Normal},
+                      // Hide would leave nothing on screen to close.
+                      ShowCase{"HideOpensNormally", 0, Opens::Normal}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Entry, StartUpFailureIsShownAndEndsWithoutAWindow) {
+    const int code = RunApplication(
+        *app, [] { throw EConvertError("'x' is not a valid time"); }, SW_SHOWDEFAULT);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(shown, std::vector<std::string>{"'x' is not a valid time"});
+    EXPECT_EQ(app->MainForm(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(Entry, FailingFormCreateIsShownOnceBeforeTheWindowWhichThenRuns) {
+    clock.SetRaw(LocalTime{2024, 5, 1, 24, 0, 0, 0});  // Now refuses hour 24
+    onFailure = [this] { clock.Set(LocalTime{2024, 5, 1, 14, 0, 0, 0}); };
+    bool visible = false;
+    AnsiString clockText;
+    EXPECT_EQ(RunEntry(SW_SHOWDEFAULT,
+                       [&] {
+                           visible = Form1->Widget()->isVisible();
+                           const AnsiString ticked = Cp949(u"오후 2:00:00");
+                           if (QTest::qWaitFor([&] { return Form1->Edit1->Text() == ticked; }, 2000)) {
+                               clockText = ticked;
+                           } else {
+                               clockText = Form1->Edit1->Text();
+                           }
+                       }),
+              0);
+    EXPECT_EQ(shown, std::vector<std::string>{"Invalid argument to time encode"});
+    EXPECT_EQ(windowShownAtFailure, std::vector<bool>{false});
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(clockText, Cp949(u"오후 2:00:00"));  // the clock ticks as usual
+}
+
+TEST(FileName, ComesToTheTitleInCodePage949) {
+    EXPECT_EQ(FileNameToCp949("/usr/bin/countdown"), "/usr/bin/countdown");
+    // UTF-8 bytes taken as they are would give the title rule broken syllables.
+    EXPECT_EQ(FileNameToCp949("/opt/\xec\x8b\x9c\xea\xb3\x84/\xec\xb9\xb4\xec\x9a\xb4\xed\x8a\xb8.bin"),
+              Cp949(u"/opt/시계/카운트.bin"));
+    TApplication app(noArgs, nullptr, FileNameToCp949("/opt/\xec\xb9\xb4\xec\x9a\xb4\xed\x8a\xb8.bin"));
+    EXPECT_EQ(app.Title(), Cp949(u"카운트"));
+}
+
+TEST(FileName, ExecutablePathIsThisProgram) {
+    const std::string path = ExecutablePath("not-this").str();
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), "entry_tests");
+}
+
+}  // namespace
