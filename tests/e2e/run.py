@@ -9,6 +9,7 @@ the scenario passed.
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -91,8 +92,7 @@ class Clock:
         self.dt.wait_for(f"the caption {expect_caption!r}", lambda: self.caption() == expect_caption)
 
     def message_boxes(self):
-        return [w for w in self.dt.top_level_windows(self.app) if w != self.window
-                and self.dt.name(w) != "Form1"]
+        return [w for w in self.dt.top_level_windows(self.app) if self.dt.name(w) != "Form1"]
 
     def close(self):
         self.x.close(self.xwindow)
@@ -132,6 +132,12 @@ def window_shows_the_clock(clock):
     assert len(seen) >= 3, f"Edit1 changed too rarely: {seen}"
 
 
+def next_fields(clock, current, timeout):
+    """Waits for the remaining-time fields to leave `current`."""
+    return clock.dt.wait_for(f"the fields to move on from {current}",
+                             lambda: (f := clock.field_texts()) != current and f, timeout)
+
+
 def typed_duration_counts_down_then_up(clock):
     """00:00:03 counts down to 00:00:00, then up again; stop shows zeros."""
     dt = clock.dt
@@ -139,21 +145,17 @@ def typed_duration_counts_down_then_up(clock):
         clock.type_field(index, keys)
     clock.press_button(STOP)
 
-    seen = []
-    end = time.monotonic() + 7.0
-    while time.monotonic() < end:
-        dt.pump()
-        fields = clock.field_texts()
-        if not seen or fields != seen[-1]:
-            seen.append(fields)
-        if fields == ("00", "00", "02") and ("00", "00", "00") in seen:
-            break
-        time.sleep(0.05)
-    seconds = [s for h, m, s in seen]
-    assert all(h == "00" and m == "00" for h, m, s in seen), f"fields went {seen}"
-    if seconds and seconds[0] == "03":  # shown for only the one tick after the press
-        seconds = seconds[1:]
-    expect_equal("the seconds field over the run", seconds, ["02", "01", "00", "01", "02"])
+    # The press shows the duration itself, for one tick only.
+    shown = clock.field_texts()
+    if shown == ("00", "00", "03"):
+        shown = next_fields(clock, shown, 1.0)
+    # Then a step a second; 00:00:00 stands for nearly two seconds, from just
+    # before the end to just after it.
+    steps = ["02", "01", "00", "01", "02"]
+    for i, wanted in enumerate(steps):
+        expect_equal(f"step {i + 1} of {steps}", shown, ("00", "00", wanted))
+        if i + 1 < len(steps):
+            shown = next_fields(clock, shown, 2.5)
 
     clock.press_button(START)
     dt.wait_for("the fields at 00, 00, 00", lambda: clock.field_texts() == ("00", "00", "00"))
@@ -188,7 +190,7 @@ def rejected_duration_shows_one_error(clock):
         dt.press_ok(box)
         dt.wait_for(f"{case}: the box to close", lambda: not clock.message_boxes())
         expect_equal(f"{case}: caption after the error", clock.caption(), START)
-        time.sleep(1.1)  # a running countdown would have rewritten the fields by now
+        time.sleep(0.3)  # a running countdown rewrites them on every tick
         expect_equal(f"{case}: fields after the error", clock.field_texts(), (hours, "00", "00"))
 
 
@@ -199,8 +201,8 @@ def closing_ends_with_exit_code_0(clock, while_running=False):
     clock.close()
     try:
         code = clock.process.wait(timeout=3)
-    except Exception:
-        raise AssertionError("the program still runs 3 s after its window was closed")
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program still runs 3 s after its window was closed") from None
     expect_equal("exit code", code, 0)
 
 
