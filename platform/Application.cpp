@@ -2,11 +2,16 @@
 
 #include "CodePage.h"
 #include "Exceptions.h"
+#include "FormatSettings.h"
 #include "QtText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -22,12 +27,52 @@ AnsiString TitleFromPath(const AnsiString& path) {
         if (pos > 0 && len == 1 && title[pos] >= 'A' && title[pos] <= 'Z') title[pos] = static_cast<char>(title[pos] - 'A' + 'a');
         pos += len;
     }
+    // Linux programs are named in lower case; the title names the program
+    // as a window does.
+    if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') title[0] = static_cast<char>(title[0] - 'a' + 'A');
     return AnsiString(std::move(title));
+}
+
+// What Windows does with WM_CANCELMODE: whatever the mouse started ends
+// before a box takes the input, and a pressed button is let go without
+// its click.
+void CancelMouseMode() {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    QWidget* closed = nullptr;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (popup == closed) break;  // it refused to close
+        popup->close();
+        closed = popup;
+    }
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isDown()) button->setDown(false);
 }
 
 }  // namespace
 
+class TApplication::Events : public QObject {
+public:
+    explicit Events(TApplication& app) : app_(app), savedDisplayName_(QGuiApplication::applicationDisplayName()) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~Events() override { QGuiApplication::setApplicationDisplayName(savedDisplayName_); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The filter sees every object's events; the desktop's change of
+        // locale is the one sent to the application itself.
+        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) app_.LocaleChanged();
+        return false;
+    }
+
+private:
+    TApplication& app_;
+    QString savedDisplayName_;  // a test's application gives it back
+};
+
 AnsiString DisplayMessage(const AnsiString& message) {
+    // By byte: the last byte of a two-byte character is a trail byte, all
+    // of which lie above "." (0x41 and up), as its lead byte does, so the
+    // last byte answers as the last character would.
     if (!message.IsEmpty() && message[message.Length()] > '.') return message + ".";
     return message;
 }
@@ -35,11 +80,15 @@ AnsiString DisplayMessage(const AnsiString& message) {
 TApplication::TApplication(int& argc, char** argv, AnsiString exePath)
     : TComponent(nullptr), title_(TitleFromPath(exePath)) {
     if (!QApplication::instance()) qtApp_ = std::make_unique<QApplication>(argc, argv);
+    events_ = std::make_unique<Events>(*this);
+    QGuiApplication::setApplicationDisplayName(ToQString(title_));
 }
 
 TApplication::~TApplication() {
     // The forms' widgets must go before the Qt application.
     DestroyComponents();
+    events_.reset();
+    qtApp_.reset();
 }
 
 void TApplication::FormCreated(TForm* form) {
@@ -52,7 +101,12 @@ void TApplication::Run(int showCommand) {
     QWidget* w = mainForm_->Widget();
     switch (showCommand) {
     case 3: w->showMaximized(); break;
-    case 7: w->showMinimized(); break;
+    case 7:
+        // Only the taskbar entry appears, and the focus stays where it was.
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->showMinimized();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
     default: w->show(); break;
     }
     if (!terminated_) QApplication::exec();
@@ -64,15 +118,38 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(const std::exception& e) {
+    // Not even the mouse is touched then: a press on the box's OK must
+    // survive the ticks that fail meanwhile.
+    if (showing_) return;
+    CancelMouseMode();
     if (dynamic_cast<const EAbort*>(&e)) return;
     if (onException_) {
         onException_(e);
         return;
     }
+    ShowException(e);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    if (showing_) return;
     const auto* exception = dynamic_cast<const Exception*>(&e);
     const AnsiString message = exception ? exception->Message() : AnsiString(e.what());
-    QMessageBox::critical(mainForm_ ? mainForm_->Widget() : nullptr, ToQString(title_),
-                          ToQString(DisplayMessage(message)));
+    QWidget* owner = mainForm_ ? mainForm_->Widget() : nullptr;
+    QMessageBox box(QMessageBox::Critical, ToQString(title_), ToQString(DisplayMessage(message)), QMessageBox::Ok, owner);
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    showing_ = true;
+    box.exec();  // application modal: it blocks every other window
+    showing_ = false;
+    if (active && active->isVisible()) active->activateWindow();
+}
+
+void TApplication::LocaleChanged() {
+    try {
+        GetFormatSettings();
+        SettingsChanged();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
 }
 
 int TApplication::PixelsPerInch() const {

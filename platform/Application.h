@@ -17,8 +17,10 @@ class TApplication : public TComponent {
 public:
     // Creates the Qt application unless one exists. The title comes from
     // `exePath` (code page 949): the name after the last "/", cut at its
-    // first ".", lower case from its second byte on ("countdown" gives
-    // "Countdown").
+    // first ".", lower case from its second byte on, and its first byte in
+    // upper case, as Linux names programs in lower case ("countdown" gives
+    // "Countdown"). It is the application's display name, so it shows on
+    // the taskbar entry, and the caption of every error box.
     explicit TApplication(int& argc, char** argv, AnsiString exePath);
     ~TApplication() override;
 
@@ -26,22 +28,34 @@ public:
 
     // Creates a form owned by the application in zero-filled storage. `ref`
     // is set before the constructor runs and reset to null if it throws (the
-    // exception goes on); then OnCreate runs, and the first form becomes the
-    // main form.
+    // exception goes on, for the entry to show); then OnCreate runs, and the
+    // first form becomes the main form.
     template <class T, class... Args>
     void CreateForm(T*& ref, Args&&... args);
     TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form (3 maximised, 7 minimised, else normal) and runs
-    // the message loop until Terminate or the main form closes.
+    // Shows the main form (3 maximised, 7 minimised without activation,
+    // else normal at its designed place) and runs the message loop until
+    // Terminate or the main form closes. Without a main form it does
+    // nothing.
     void Run(int showCommand = 1);
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // Shows the failure in a message box captioned with the title, with a
-    // "." appended when the message ends in a character after "."; EAbort
-    // is silent. OnException, when bound, takes the place of the box.
+    // The display of a failure where an event was dispatched: ends any
+    // mouse capture, popup or pressed button first, drops EAbort, then shows
+    // the failure (OnException, when bound, takes the place of the box).
     void HandleException(const std::exception& e);
+    // Shows the failure in a modal box over the main form, captioned with
+    // the title, with the stop icon and one OK button; the message gets a
+    // "." by DisplayMessage. Every other window is blocked while it is open
+    // and the window active before is active again after it. Failures of
+    // start-up come here directly, so an EAbort then is shown too.
+    // While a box is open a further failure is not shown: only ticks can
+    // fail then, and a failing tick tries again at the next one.
+    void ShowException(const std::exception& e);
+    bool ShowingException() const { return showing_; }
+
     using TExceptionEvent = std::function<void(const std::exception& e)>;
     void SetOnException(TExceptionEvent handler) { onException_ = std::move(handler); }
 
@@ -50,12 +64,18 @@ public:
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
 
 private:
+    class Events;  // what the application hears of the desktop
     void FormCreated(TForm* form);
+    // The desktop's regional settings changed: FormatSettings are read
+    // anew and every component shows its clock texts again.
+    void LocaleChanged();
 
     std::unique_ptr<QApplication> qtApp_;
+    std::unique_ptr<Events> events_;
     AnsiString title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool showing_ = false;
     TExceptionEvent onException_;
     int pixelsPerInch_ = 0;  // 0: the primary screen's
 };
@@ -77,6 +97,6 @@ void TApplication::CreateForm(T*& ref, Args&&... args) {
     FormCreated(form);
 }
 
-// The message of a failure as shown: a "." appended when the last byte sorts
-// after ".".
+// The message of a failure as shown: a "." appended when it is not empty
+// and its last character sorts after ".".
 AnsiString DisplayMessage(const AnsiString& message);

@@ -36,6 +36,11 @@ TComponent* TComponent::FindComponent(const AnsiString& name) const {
     return nullptr;
 }
 
+void TComponent::SettingsChanged() {
+    const std::vector<TComponent*> owned = components_;
+    for (TComponent* c : owned) c->SettingsChanged();
+}
+
 void TComponent::ReadSetting(const std::string& name, const DesignValue&) {
     throw Exception(Format("Property %s does not exist", {AnsiString(name)}));
 }

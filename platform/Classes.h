@@ -46,6 +46,10 @@ public:
     virtual void ReadSetting(const std::string& name, const DesignValue& value);
     // Called once the whole design is applied.
     virtual void Loaded() {}
+    // The desktop's regional settings changed and FormatSettings hold them
+    // anew: a component that shows a text made with them shows it again.
+    // Passes on to what it owns.
+    virtual void SettingsChanged();
 
     // The application at the top of the owner chain, or null.
     TApplication* Application() const;

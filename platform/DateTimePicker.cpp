@@ -280,6 +280,11 @@ void TDateTimePicker::UpdateText() {
     Spin()->Display(ToQString(TimeToStr(value_)));
 }
 
+void TDateTimePicker::SettingsChanged() {
+    UpdateText();
+    TControl::SettingsChanged();
+}
+
 void TDateTimePicker::UserEdit(int msecOfDay) {
     const double days = std::trunc(value_);
     const double fraction = static_cast<double>(msecOfDay) / static_cast<double>(MSecsPerDay);

@@ -27,6 +27,7 @@ public:
 
     // Shows the value anew, as after a change of the format settings.
     void UpdateText();
+    void SettingsChanged() override;
 
     void ScaleEdges(int m, int d, int textHeight) override;
     void ReadSetting(const std::string& name, const DesignValue& value) override;

@@ -28,7 +28,24 @@ TTimer::TTimer(TComponent* Owner) : TComponent(Owner), timer_(std::make_unique<Q
     // A precise timer keeps 10 ms ticks near 10 ms; a late tick is not
     // repeated, so ticks merge instead of queueing.
     timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Dispatch(onTimer_, this); });
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Tick(); });
+}
+
+void TTimer::Tick() {
+    if (!onTimer_) return;
+    Dispatch(
+        [this](TObject* sender) {
+            try {
+                onTimer_(sender);
+            } catch (...) {
+                // The failure's box opens inside this tick, and Qt delivers
+                // no event of a timer while one of its events is in hand:
+                // started afresh, the timer ticks on while the box is open.
+                if (timer_->isActive()) timer_->start();
+                throw;
+            }
+        },
+        this);
 }
 
 TTimer::~TTimer() {

@@ -35,6 +35,7 @@ public:
     static int SystemTimersRunning();
 
 private:
+    void Tick();
     void UpdateTimer();
     void Disarm();
 

@@ -1,0 +1,465 @@
+// The application: form creation, the exception display and its boxes, the
+// title, the show command, the end of the loop, and the settings re-read.
+#include "ClockText.h"
+#include "Errors.h"
+#include "TestApp.h"
+#include "TestForm.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ------------------------------------------------------------ CreateForm
+
+// The ref CreateForm fills, as a global the constructor can look at.
+class TSpyForm;
+TSpyForm* spyRef = nullptr;
+TSpyForm* seenByConstructor = nullptr;
+
+class TSpyForm : public TTestForm {
+public:
+    explicit TSpyForm(TComponent* Owner) : TTestForm(Owner) {
+        seenByConstructor = spyRef;
+        onCreate = [this] { createdAfterConstructor = constructed; };
+        constructed = true;
+    }
+    bool constructed = false;
+    bool createdAfterConstructor = false;
+};
+
+class TBrokenForm : public TForm {
+public:
+    explicit TBrokenForm(TComponent* Owner) : TForm(Owner, "TNoSuchForm", {}) {}
+};
+
+int noArgs = 0;
+
+class CreateForm : public WidgetTest {};
+
+TEST_F(CreateForm, RefIsSetBeforeTheConstructorAndOnCreateRunsAfterIt) {
+    // An application of its own: the shared one must not get a main form.
+    TApplication app(noArgs, nullptr, "t");
+    spyRef = nullptr;
+    app.CreateForm(spyRef);
+    ASSERT_NE(spyRef, nullptr);
+    EXPECT_EQ(seenByConstructor, spyRef);
+    EXPECT_EQ(app.MainForm(), spyRef);
+    EXPECT_TRUE(spyRef->createdAfterConstructor);
+    EXPECT_EQ(spyRef->creates, 1);
+    EXPECT_EQ(spyRef->Owner(), &app);
+
+    TTestForm* second = nullptr;
+    app.CreateForm(second);
+    EXPECT_EQ(app.MainForm(), spyRef);  // the first form stays the main one
+}
+
+TEST_F(CreateForm, FailedConstructionResetsTheRef) {
+    TApplication app(noArgs, nullptr, "t");
+    TBrokenForm* form = reinterpret_cast<TBrokenForm*>(&app);  // anything but null
+    EXPECT_THROW(app.CreateForm(form), EResNotFound);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(app.MainForm(), nullptr);
+    EXPECT_EQ(app.ComponentCount(), 0);
+}
+
+TEST_F(CreateForm, FailingOnCreateIsShownAndCreationCarriesOn) {
+    TApplication app(noArgs, nullptr, "t");
+    std::vector<std::string> messages;
+    app.SetOnException([&](const std::exception& e) { messages.push_back(e.what()); });
+    struct TFailing : TTestForm {
+        explicit TFailing(TComponent* o) : TTestForm(o) {
+            onCreate = [] { throw EConvertError("'x' is not a valid time"); };
+        }
+    };
+    TFailing* form = nullptr;
+    app.CreateForm(form);
+    EXPECT_EQ(messages, std::vector<std::string>{"'x' is not a valid time"});
+    EXPECT_EQ(app.MainForm(), form);
+}
+
+// ------------------------------------------------------ handler failures
+
+class Handlers : public WidgetTest {};
+
+TEST_F(Handlers, FailuresReachTheDisplayAndNeverUnwindIntoQt) {
+    TTestForm form(&TestApp());
+    form.onClick = [] { throw EConvertError("'24:00:00' is not a valid time"); };
+    form.Button1->Click();
+    form.onClick = [] { throw std::runtime_error("plain"); };
+    form.Button1->Click();
+    // EAbort is silent.
+    form.onClick = [] { throw EAbort("Operation aborted"); };
+    form.Button1->Click();
+    EXPECT_EQ(shown, (std::vector<std::string>{"'24:00:00' is not a valid time", "plain"}));
+    EXPECT_EQ(form.clicks, 3);
+}
+
+struct MessageCase {
+    const char* name;
+    const char* message;
+    const char* shown;
+};
+
+class Messages : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(Messages, GetAFullStopAfterACharacterAboveIt) {
+    EXPECT_EQ(DisplayMessage(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Messages,
+    ::testing::Values(MessageCase{"EndsInLetter", "'x' is not a valid integer value", "'x' is not a valid integer value."},
+                      MessageCase{"EndsInDigit", "10", "10."},
+                      MessageCase{"EndsInFullStop", "Done.", "Done."},
+                      MessageCase{"Empty", "", ""},
+                      MessageCase{"EndsInBlank", "a ", "a "},
+                      MessageCase{"EndsInControl", "a\n", "a\n"},
+                      MessageCase{"EndsInExclamationMark", "a!", "a!"},
+                      MessageCase{"EndsInDash", "a-", "a-"},
+                      // "/" is the first byte above ".".
+                      MessageCase{"EndsInSlash", "a/", "a/."},
+                      MessageCase{"EndsInHangul", "\xBD\xC3\xB0\xA3", "\xBD\xC3\xB0\xA3."},
+                      // The lowest trail byte, 0x41, still sorts after ".".
+                      MessageCase{"EndsInHangulWithLowestTrailByte", "\x81\x41", "\x81\x41."},
+                      // "." is no trail byte: after a stray lead byte it is still the last character.
+                      MessageCase{"StrayLeadByteBeforeFullStop", "\xB0.", "\xB0."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TitleCase {
+    const char* name;
+    const char* path;
+    const char* title;
+};
+
+class Titles : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(Titles, ComeFromTheExecutableName) {
+    int argc = 0;
+    TApplication app(argc, nullptr, GetParam().path);
+    EXPECT_EQ(app.Title(), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Titles,
+    // Linux programs are named in lower case, so the first byte goes to upper
+    // case where Windows keeps it: "countdown" is titled "Countdown".
+    ::testing::Values(TitleCase{"LowerCaseNameGetsACapital", "countdown", "Countdown"},
+                      TitleCase{"CapitalKept", "/usr/bin/Countdown", "Countdown"},
+                      TitleCase{"UpperCaseWithExtension", "/opt/CLOCK.EXE", "Clock"},
+                      TitleCase{"DotInDirectory", "/usr/lib.d/Countdown", "Countdown"},
+                      TitleCase{"FirstUpperRestLower", "./xY", "Xy"},
+                      TitleCase{"HangulFirstCharacterKept", "/b/\xC4\xAB\x41", "\xC4\xAB\x61"},
+                      // The trail byte "A" of 0x81 0x41 is not a letter to lower.
+                      TitleCase{"TrailByteUntouched", "/b/Z\x81\x41Q", "Z\x81\x41q"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+// ------------------------------------------------------------ the boxes
+
+// What a box of the display showed.
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    std::vector<QMessageBox::StandardButton> buttons;
+    QWidget* owner;
+};
+
+// Reads each box of the display from inside its loop as it opens, runs
+// `whileOpen` with the box and its index there, then presses its OK.
+class BoxReader {
+public:
+    explicit BoxReader(std::function<void(std::size_t, QMessageBox&)> whileOpen = {}) : whileOpen_(std::move(whileOpen)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
+        poll_.start(5);
+    }
+    std::vector<SeenBox> seen;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == current_) return;
+        current_ = box;
+        SeenBox s{box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget()};
+        for (QAbstractButton* b : box->buttons()) s.buttons.push_back(box->standardButton(b));
+        seen.push_back(s);
+        // From a posted call rather than this timer's event, so that the
+        // poll sees a box opened over this one while `whileOpen` waits.
+        QMetaObject::invokeMethod(
+            &poll_,
+            [this, index = seen.size() - 1, open = QPointer<QMessageBox>(box)] {
+                if (whileOpen_ && open) whileOpen_(index, *open);
+                if (!open) return;
+                if (QAbstractButton* ok = open->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    open->reject();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void(std::size_t, QMessageBox&)> whileOpen_;
+    QTimer poll_;
+    QPointer<QMessageBox> current_;
+};
+
+int OpenBoxes() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++n;
+    return n;
+}
+
+class Boxes : public WidgetTest {};
+
+TEST_F(Boxes, ShowTheMessageUnderTheTitleWithTheStopIconAndOneOk) {
+    TApplication app(noArgs, nullptr, "/usr/bin/countdown");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Countdown");  // what the taskbar entry shows
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    BoxReader boxes;
+    app.HandleException(EConvertError("\xBD\xC3\xB0\xA3"));  // 시간
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    const SeenBox& box = boxes.seen[0];
+    EXPECT_EQ(box.caption, "Countdown");
+    EXPECT_EQ(box.text, QString::fromUtf8("시간."));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
+    EXPECT_EQ(box.owner, form->Widget());
+}
+
+TEST_F(Boxes, AbortIsSilentInHandlersButShownAtStartUp) {
+    TApplication app(noArgs, nullptr, "countdown");
+    BoxReader boxes;
+    app.HandleException(EAbort("Operation aborted"));
+    EXPECT_TRUE(boxes.seen.empty());
+    // A failure of start-up, before any form: the box has no owner.
+    app.ShowException(EAbort("Operation aborted"));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "Operation aborted.");
+    EXPECT_EQ(boxes.seen[0].owner, nullptr);
+}
+
+TEST_F(Boxes, BlockTheOtherWindowsAndGiveTheActivationBack) {
+    TApplication app(noArgs, nullptr, "countdown");
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    // A click as the window system delivers it, so that modality applies.
+    QWindow* window = form->Widget()->windowHandle();
+    const QPoint onButton = form->Button1->Widget()->geometry().center();
+    QTest::mouseClick(window, Qt::LeftButton, {}, onButton);
+    ASSERT_EQ(form->clicks, 1);
+    form->Edit1->Widget()->setFocus();
+
+    BoxReader boxes([&](std::size_t, QMessageBox&) { QTest::mouseClick(window, Qt::LeftButton, {}, onButton); });
+    app.HandleException(EConvertError("x"));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(form->clicks, 1);  // the window took no click while the box was open
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form->Widget(); }, 1000));
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Widget());
+}
+
+TEST_F(Boxes, TicksGoOnWhileABoxIsOpenAndTheirFailuresOpenNoSecond) {
+    TApplication app(noArgs, nullptr, "countdown");
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    form->onTimer = [] { throw EConvertError("tick"); };
+    int ticksAtOpen = 0, ticksAtClose = 0, boxesOpen = 0;
+    bool okStillDown = false;
+    BoxReader boxes([&](std::size_t index, QMessageBox& box) {
+        if (index == 0) {
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            ok->setDown(true);  // the user is pressing OK
+            ticksAtOpen = form->ticks;
+            QTest::qWait(150);
+            ticksAtClose = form->ticks;
+            boxesOpen = OpenBoxes();
+            okStillDown = ok->isDown();
+            ok->setDown(false);
+        } else {
+            form->Timer1->SetEnabled(false);
+        }
+    });
+    // The first box, then the next failing tick after it closes opens one more.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() == 2 && !app.ShowingException(); }, 3000));
+    EXPECT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxesOpen, 1);
+    EXPECT_GE(ticksAtClose - ticksAtOpen, 3);  // 10 ms ticks, and each one failed
+    EXPECT_TRUE(okStillDown);  // their failures leave the press on OK alone
+}
+
+struct TFailingCreate : TTestForm {
+    explicit TFailingCreate(TComponent* o) : TTestForm(o) {
+        onCreate = [] { throw EConvertError("'x' is not a valid time"); };
+    }
+};
+
+TEST_F(Boxes, FailingFormCreateIsShownOnceBeforeTheWindowOpensAndRunsUntilClosed) {
+    TApplication app(noArgs, nullptr, "countdown");
+    TFailingCreate* form = nullptr;
+    bool visibleDuringBox = true;
+    BoxReader boxes([&](std::size_t, QMessageBox&) { visibleDuringBox = form->Widget()->isVisible(); });
+    app.CreateForm(form);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "'x' is not a valid time.");
+    EXPECT_FALSE(visibleDuringBox);
+
+    QObject context;
+    bool visible = false;
+    int ticksInLoop = -1;
+    const int ticksBefore = form->ticks;
+    QTimer::singleShot(100, &context, [&] {
+        visible = form->Widget()->isVisible();
+        ticksInLoop = form->ticks - ticksBefore;
+        form->Close();
+    });
+    QTimer::singleShot(3000, &context, [&] { app.Terminate(); });  // lest a fault hang the test
+    app.Run();
+    EXPECT_TRUE(visible);
+    EXPECT_GT(ticksInLoop, 0);
+    EXPECT_EQ(boxes.seen.size(), 1u);
+}
+
+// -------------------------------------------- what any handler failure ends
+
+TEST_F(Handlers, FailureEndsMouseCaptureAPopupAndAPressedButtonFirst) {
+    TTestForm form(&TestApp());
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+    QMenu menu;
+    menu.addAction("a");
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 1000));
+    form.Edit1->Widget()->grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), form.Edit1->Widget());
+    auto* button = static_cast<QAbstractButton*>(form.Button1->Widget());
+    button->setDown(true);  // between a press and its release
+
+    TestApp().HandleException(EAbort("Operation aborted"));  // even a silent one
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_FALSE(button->isDown());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(form.clicks, 0);  // the press ended without its click
+    EXPECT_TRUE(shown.empty());
+}
+
+// ------------------------------------------------ show command and the end
+
+struct ShowCase {
+    const char* name;
+    int showCommand;
+    Qt::WindowStates state;
+};
+
+class ShowCommands : public WidgetTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShowCommands, OpenTheMainFormAndItsClosingEndsRun) {
+    auto app = std::make_unique<TApplication>(noArgs, nullptr, "countdown");
+    TTestForm* form = nullptr;
+    app->CreateForm(form);
+    const QPointer<QWidget> window = form->Widget();
+    std::optional<Qt::WindowStates> state;
+    bool visible = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        state = window->windowState();
+        visible = window->isVisible();
+        form->Close();
+    });
+    QTimer::singleShot(3000, &context, [&] { app->Terminate(); });  // lest a fault hang the test
+    app->Run(GetParam().showCommand);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(state, GetParam().state);
+    EXPECT_TRUE(app->Terminated());
+    app.reset();
+    EXPECT_TRUE(window.isNull());  // the application destroyed its form
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowCommands,
+    ::testing::Values(ShowCase{"ShowNormalOpensNormally", 1, Qt::WindowNoState},
+                      ShowCase{"ShowMaximizedOpensMaximized", 3, Qt::WindowMaximized},
+                      ShowCase{"ShowMinNoActiveOpensMinimized", 7, Qt::WindowMinimized},
+                      // Only 7 starts minimised.
+                      ShowCase{"ShowMinimizedOpensNormally", 2, Qt::WindowNoState},
+                      ShowCase{"ShowDefaultOpensNormally", 10, Qt::WindowNoState}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a failed start-up the entry still reaches Run.
+TEST_F(ShowCommands, WithoutAMainFormRunShowsNothingAndReturnsAtOnce) {
+    TApplication app(noArgs, nullptr, "countdown");
+    TBrokenForm* form = nullptr;
+    EXPECT_THROW(app.CreateForm(form), EResNotFound);
+    QObject context;
+    bool looped = false;
+    QTimer::singleShot(0, &context, [&] {
+        looped = true;
+        app.Terminate();
+    });
+    app.Run();
+    EXPECT_FALSE(looped);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
+}
+
+// ------------------------------------------------- regional settings change
+
+// Sets the environment variables of the time locale for one test.
+class LocaleChange : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        for (const char* name : names_) saved_.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < std::size(names_); ++i)
+            if (saved_[i])
+                qputenv(names_[i], *saved_[i]);
+            else
+                qunsetenv(names_[i]);
+        WidgetTest::TearDown();
+    }
+
+private:
+    static constexpr const char* names_[] = {"LC_ALL", "LC_TIME", "LANG"};
+    std::vector<std::optional<QByteArray>> saved_;
+};
+
+QString PickerText(const TTestForm& form) {
+    return static_cast<QAbstractSpinBox*>(form.Picker->Widget())->text();
+}
+
+TEST_F(LocaleChange, ReadsTheSettingsAnewAndThePickerShowsThem) {
+    TTestForm form(&TestApp());
+    const QString korean = PickerText(form);
+    qunsetenv("LC_ALL");
+    qputenv("LC_TIME", "en_US.UTF-8");
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    EXPECT_EQ(FormatSettings.TimePMString, "PM");
+    const AnsiString english = TimeToStr(form.Picker->Time());
+    EXPECT_EQ(PickerText(form), QString::fromLatin1(english.c_str()));
+    EXPECT_NE(PickerText(form), korean);
+}
+
+}  // namespace
