@@ -229,13 +229,13 @@ def promptness(edit1_times, begin, end):
     """Per whole second in [begin, end): the delay from its boundary to the
     first Edit1 repaint in it. Also how many seconds had none and how many
     repaints there were in all."""
+    seconds = range(math.ceil(begin), math.floor(end))
     first = {}
     count = 0
     for t in edit1_times:
-        if begin <= t < end:
+        if math.floor(t) in seconds:
             count += 1
             first.setdefault(math.floor(t), t - math.floor(t))
-    seconds = range(math.ceil(begin), math.floor(end))
     delays = [first[s] * 1000 for s in seconds if s in first]
     missed = sum(1 for s in seconds if s not in first)
     return delays, missed, count
@@ -265,11 +265,11 @@ def sample(programs, seconds, repaints=None):
     """CPU and memory of the programs over the same seconds. Samples fall
     on the half second, away from the clock's second boundaries."""
     servers = [ProcessMeter(p.server.proc.pid) for p in programs]
-    cpu0 = [p.meter.cpu_ns() for p in programs]
+    cpu = [[p.meter.cpu_ns()] for p in programs]
     xcpu0 = [m.cpu_ns() for m in servers]
     wake0 = [p.meter.wakeups() for p in programs]
+    mem = [[] for _ in programs]
     t0 = time.monotonic()
-    rss = [[] for _ in programs]
     wall_begin = time.clock_gettime(time.CLOCK_REALTIME)
     end = t0 + seconds
     while True:
@@ -283,28 +283,95 @@ def sample(programs, seconds, repaints=None):
         else:
             time.sleep(wait)
         for i, p in enumerate(programs):
-            rss[i].append(p.meter.rss_kib())
+            cpu[i].append(p.meter.cpu_ns())
+            mem[i].append((p.meter.rss_kib(), p.meter.status("RssFile")))
     t1 = time.monotonic()
     wall_end = time.clock_gettime(time.CLOCK_REALTIME)
     out = []
     for i, p in enumerate(programs):
-        cpu = (p.meter.cpu_ns() - cpu0[i]) / (t1 - t0) * 60 / 1e6  # ms per minute
-        wakes = (p.meter.wakeups() - wake0[i]) / (t1 - t0)
-        xcpu = (servers[i].cpu_ns() - xcpu0[i]) / (t1 - t0) * 60 / 1e6
-        steady = statistics.median(rss[i][len(rss[i]) // 2:])
-        out.append(dict(cpu=cpu, xcpu=xcpu, wakes=wakes, rss_max=max(rss[i]) / 1024, rss=steady / 1024))
+        steady = mem[i][len(mem[i]) // 2:]
+        out.append(dict(
+            cpu=(cpu[i][-1] - cpu[i][0]) / (t1 - t0) * 60 / 1e6,  # ms per minute
+            cpu_samples=cpu[i],
+            xcpu=(servers[i].cpu_ns() - xcpu0[i]) / (t1 - t0) * 60 / 1e6,
+            wakes=(p.meter.wakeups() - wake0[i]) / (t1 - t0),
+            rss=statistics.median(m[0] for m in steady) / 1024,
+            rss_max=max(m[0] for m in mem[i]) / 1024,
+            rss_file=statistics.median(m[1] for m in steady) / 1024))
     prompt = promptness(repaints.edit1, wall_begin, wall_end) if repaints else None
     return out, prompt
+
+
+def slice_ratios(a, b, width=5):
+    """CPU ratios b/a over slices of `width` one-second samples."""
+    out = []
+    for k in range(width, min(len(a), len(b)), width):
+        da, db = a[k] - a[k - width], b[k] - b[k - width]
+        if da > 0:
+            out.append(db / da)
+    return out
 
 
 def fmt(v, digits=1):
     return f"{v:.{digits}f}"
 
 
+def ratio(a, b):
+    return f"{b / a:.2f}" if a else "-"
+
+
+def print_tables(names, startups, figures, prompts, args):
+    rows = [
+        ("start-up to mapped window, ms (median of %d)" % args.starts, startups, 1, 1.2),
+        ("CPU per minute, ms", [f["cpu"] for f in figures], 1, 1.5),
+        ("resident memory (VmRSS), steady, MiB", [f["rss"] for f in figures], 1, 1.2),
+        ("resident memory (VmRSS), max, MiB", [f["rss_max"] for f in figures], 1, 1.2),
+        ("of it file-backed (libraries, fonts), MiB", [f["rss_file"] for f in figures], 1, None),
+        ("wake-ups of the main thread per second", [f["wakes"] for f in figures], 0, None),
+        ("CPU per minute of its own X server, ms", [f["xcpu"] for f in figures], 1, None),
+    ]
+    clock = len(names) > 2
+    head = "| figure | " + " | ".join(names)
+    if clock:
+        head += " | countdown ÷ floor | goal | countdown ÷ text floor"
+    print(head + " |")
+    print("|" + "---|" * (head.count("|")))
+    for label, values, digits, goal in rows:
+        line = f"| {label} | " + " | ".join(fmt(v, digits) for v in values)
+        if clock:
+            r = values[2] / values[0] if values[0] else None
+            verdict = "" if goal is None or r is None else f"≤ {goal:g}: " + ("met" if r <= goal else "missed")
+            line += f" | {ratio(values[0], values[2])} | {verdict} | {ratio(values[1], values[2])}"
+        print(line + " |")
+    print()
+    print(f"Sampled over {fmt(args.seconds, 0)} s, all programs at once, each under its own Xvfb. "
+          "Start-up range, ms: " + ", ".join(f"{n} {fmt(min(t))}..{fmt(max(t))}" for n, t in zip(names, args.per)) + ".")
+    if clock:
+        r = slice_ratios(figures[0]["cpu_samples"], figures[2]["cpu_samples"])
+        if r:
+            print(f"CPU countdown ÷ floor over 5-s slices: median {statistics.median(r):.2f}, "
+                  f"range {min(r):.2f}..{max(r):.2f}.")
+
+        print()
+        print("| Edit1 shows the new second, ms after the boundary | median | p99 | max | seconds without a repaint | Edit1 repaints per second | goal: p99 |")
+        print("|---|---|---|---|---|---|---|")
+        for label, data, goal in (("idle", prompts[0], 10), ("both cores loaded", prompts[1], 30)):
+            if data is None:
+                continue
+            delays, missed, count = data
+            n = len(delays) + missed
+            if not delays:
+                print(f"| {label} | - | - | - | {missed} | {count / max(n, 1):.1f} | ≤ {goal}: missed |")
+                continue
+            p99 = percentile(delays, 99)
+            print(f"| {label} | {fmt(statistics.median(delays))} | {fmt(p99)} | {fmt(max(delays))} | "
+                  f"{missed} | {count / n:.1f} | ≤ {goal}: {'met' if p99 <= goal and not missed else 'missed'} |")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--floor", required=True, help="the bare Qt window program")
-    ap.add_argument("--countdown", help="the clock program (left out: the floor alone)")
+    ap.add_argument("--floor", required=True, help="the floor program (bench/floor/floor.cpp)")
+    ap.add_argument("--countdown", help="the clock program (left out: the floors alone)")
     ap.add_argument("--seconds", type=float, default=60, help="sampling time (default 60)")
     ap.add_argument("--starts", type=int, default=5, help="timed starts of each (default 5)")
     ap.add_argument("--no-load", action="store_true", help="skip promptness under load")
@@ -315,36 +382,38 @@ def main():
     except PermissionError:
         pass
 
-    names = ["floor"] + (["countdown"] if args.countdown else [])
-    argvs = [[os.path.abspath(args.floor)]] + ([[os.path.abspath(args.countdown)]] if args.countdown else [])
+    floor = os.path.abspath(args.floor)
+    names = ["floor", "text floor"]
+    argvs = [[floor], [floor, "--text"]]
+    if args.countdown:
+        names.append("countdown")
+        argvs.append([os.path.abspath(args.countdown)])
     runtime = tempfile.TemporaryDirectory(prefix="bench-xdg-")
     os.chmod(runtime.name, 0o700)
     servers, programs, load = [], [], None
+    prompts = [None, None]
     try:
         servers = [XServer() for _ in names]
         envs = [program_env(s.name, runtime.name) for s in servers]
 
-        per = [[] for _ in names]
-        for i in range(args.starts + 1):  # interleaved, so drift hits both
+        args.per = [[] for _ in names]
+        for i in range(args.starts + 1):  # interleaved, so drift hits all alike
             for j, (s, argv, env) in enumerate(zip(servers, argvs, envs)):
                 p = Program(s, argv, env)
                 p.stop()
                 if i:  # the first start of each warms the page cache
-                    per[j].append(p.startup * 1000)
-        startups = [statistics.median(t) for t in per]
+                    args.per[j].append(p.startup * 1000)
+        startups = [statistics.median(t) for t in args.per]
 
         programs = [Program(s, argv, env) for s, argv, env in zip(servers, argvs, envs)]
-        repaints = None
-        if args.countdown:
-            repaints = start_countdown(programs[1])
+        repaints = start_countdown(programs[2]) if args.countdown else None
         time.sleep(1)
-        figures, prompt_idle = sample(programs, args.seconds, repaints)
+        figures, prompts[0] = sample(programs, args.seconds, repaints)
 
-        prompt_loaded = None
         if args.countdown and not args.no_load:
             load = Load(os.cpu_count() or 2)
             time.sleep(1)
-            prompt_loaded = measure_promptness(repaints, args.seconds)
+            prompts[1] = measure_promptness(repaints, args.seconds)
             load.stop()
             load = None
     finally:
@@ -356,43 +425,7 @@ def main():
             s.stop()
         runtime.cleanup()
 
-    rows = [
-        ("start-up to mapped window, ms (median of %d)" % args.starts, startups, 1, 1.2),
-        ("CPU per minute, ms", [f["cpu"] for f in figures], 1, 1.5),
-        ("resident memory, steady, MiB", [f["rss"] for f in figures], 1, 1.2),
-        ("resident memory, max, MiB", [f["rss_max"] for f in figures], 1, 1.2),
-        ("wake-ups of the main thread per second", [f["wakes"] for f in figures], 0, None),
-        ("CPU per minute of its X server, ms", [f["xcpu"] for f in figures], 1, None),
-    ]
-    print(f"Over {fmt(args.seconds, 0)} s; start-up spread (ms): " +
-          ", ".join(f"{n} {fmt(min(t))}..{fmt(max(t))}" for n, t in zip(names, per)))
-    print()
-    head = "| figure | " + " | ".join(names) + (" | ratio | goal |" if len(names) > 1 else " |")
-    print(head)
-    print("|" + "---|" * (head.count("|") - 1))
-    for label, values, digits, goal in rows:
-        line = f"| {label} | " + " | ".join(fmt(v, digits) for v in values)
-        if len(values) > 1:
-            ratio = values[1] / values[0] if values[0] else float("nan")
-            verdict = "" if goal is None else (" ≤ %.1f: %s" % (goal, "met" if ratio <= goal else "missed"))
-            line += f" | {ratio:.2f} | {verdict.strip()}"
-        print(line + " |")
-
-    if args.countdown:
-        print()
-        print("| Edit1 shows the new second, ms after the boundary | median | p99 | max | seconds without | repaints per second | goal p99 |")
-        print("|---|---|---|---|---|---|---|")
-        for label, data, goal in (("idle", prompt_idle, 10), ("both cores loaded", prompt_loaded, 30)):
-            if data is None:
-                continue
-            delays, missed, count = data
-            n = len(delays) + missed
-            if not delays:
-                print(f"| {label} | - | - | - | {missed} | {count / max(n, 1):.1f} | ≤ {goal}: missed |")
-                continue
-            p99 = percentile(delays, 99)
-            print(f"| {label} | {fmt(statistics.median(delays))} | {fmt(p99)} | {fmt(max(delays))} | "
-                  f"{missed} | {count / n:.1f} | ≤ {goal}: {'met' if p99 <= goal and not missed else 'missed'} |")
+    print_tables(names, startups, figures, prompts, args)
     return 0
 
 
