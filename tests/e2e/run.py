@@ -39,6 +39,8 @@ def clock_texts_between(start, end):
     return {clock_text(t) for t in (start, *range(int(start) + 1, int(end) + 1), end)}
 
 
+X_TITLE = "Form1 \u2014 Countdown"
+
 # How far Edit1 may lag behind the clock: a tick or two on a loaded machine.
 LAG = 0.3
 
@@ -50,7 +52,9 @@ class Clock:
         self.dt = desktop
         self.process = session.spawn([program], env=desktop.program_environment())
         self.x = desktop.XServer()
-        self.xwindow = self.x.window(self.process.pid, "Form1")
+        # The title bar carries the application's title after the caption,
+        # as the taskbar entry shows it.
+        self.xwindow = self.x.window(self.process.pid, X_TITLE)
         self.app = desktop.find_application(self.process.pid)
         self.window = desktop.window_named(self.app, "Form1")
         self.edit1 = self._control(CLOCK)
