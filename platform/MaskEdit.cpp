@@ -102,8 +102,13 @@ protected:
 
 private:
     // Each character overwrites the position at the caret; a selection is
-    // blanked first. The first refused character beeps and ends the input.
+    // blanked first. The first refused character beeps and ends the input;
+    // refused from the start, it leaves the field and its selection alone.
     void Type(const QString& chars) {
+        if (chars.isEmpty() || chars.front() < u'0' || chars.front() > u'9') {
+            QApplication::beep();
+            return;
+        }
         QString shown = text();
         int pos = cursorPosition();
         if (hasSelectedText()) {
