@@ -26,7 +26,7 @@ import tempfile
 import time
 
 from Xlib import X, display as xdisplay
-from Xlib.ext import damage, res, xtest  # noqa: F401  (xtest: fake_input)
+from Xlib.ext import damage, res
 
 # Client-area rectangles of the clock's window (x, y, width, height).
 EDIT1 = (126, 8, 121, 21)
