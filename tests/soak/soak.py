@@ -133,8 +133,8 @@ class Watch:
         self.started = (before, time.time())
 
     def windows(self):
-        """Titles of the program's top-level windows: on the X server (mapped)
-        and as AT-SPI sees them (showing)."""
+        """The program's top-level windows: the titles of those mapped on the
+        X server, and the names of those AT-SPI sees showing."""
         x = self.clock.x
         on_x = []
         for w in x.root.query_tree().children:
@@ -143,7 +143,7 @@ class Watch:
                     continue
                 owner = w.get_full_property(x.NET_WM_PID, self.dt.Xatom.CARDINAL)
                 if owner is not None and owner.value[0] == self.pid:
-                    on_x.append(x._title(w))
+                    on_x.append((w.id, x._title(w)))
             except Exception:  # the window went away while we looked
                 continue
         accessible = [self.dt.name(w) for w in self.dt.top_level_windows(self.clock.app)]
@@ -198,8 +198,10 @@ def watched(desktop, watch, program, minutes, duration):
         if watch.clock.process.poll() is not None:
             raise AssertionError(f"the program ended with {watch.clock.process.returncode}")
         on_x, accessible = watch.windows()
-        if on_x != ["Form1"] or accessible != ["Form1"]:
-            extra_windows.append((now - t0, on_x, accessible))
+        # The one window is the main one; its title bar may carry more than
+        # its caption, so it is known on X by its id.
+        if [w for w, _ in on_x] != [watch.clock.xwindow.id] or accessible != ["Form1"]:
+            extra_windows.append((now - t0, [title for _, title in on_x], accessible))
         clock_off, fields_off, text, fields = watch.display_offsets()
         samples.append((next_sample - t0, vm_rss_kib(pid), len(on_x), len(accessible),
                         clock_off, fields_off, text, fields))

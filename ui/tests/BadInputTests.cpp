@@ -271,7 +271,8 @@ const Row Rows[] = {
 
 // Tab into a masked field selects it whole. A refused key or paste then
 // must leave it as it was: blanked, it would read as two blanks and the
-// next press would fail.
+// next press would fail. Regression: the selection was blanked before the
+// first character was judged.
 TEST_F(ShownWindow, RefusedInputOverTheTabSelectionKeepsTheField) {
     form->MaskEdit2->SetText("07");
     LineEdit(form->MaskEdit1)->setFocus();
