@@ -14,7 +14,6 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #ifdef BENCH_WITH_QT

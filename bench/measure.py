@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 """Whole-program figures of the clock beside a bare Qt window (the floor).
 
-Each program runs under an Xvfb of its own. Measured:
+Three programs, each under an Xvfb of its own: the floor, the floor with
+--text (the same window showing the clock's changing texts in two line
+edits) and the clock. Measured:
 - start-up: from just before exec to the first MapNotify of the program's
   own window (matched by PID through X-Resource), median of several starts;
 - CPU time per minute (sum of /proc/PID/task/*/schedstat, first field) and
-  resident memory (VmRSS), both programs side by side over the same seconds,
+  resident memory (VmRSS), all programs side by side over the same seconds,
   the clock counting down all the while;
 - display promptness of the clock: from each wall-clock second boundary to
   the repaint of Edit1 that shows the new second, seen as X DAMAGE on the
   clock's window, idle and with both cores kept busy by other processes.
 
-Prints a Markdown table, each figure of the clock as a ratio to the floor's.
+Prints Markdown tables, each figure of the clock as a ratio to the floor's
+and to the text floor's.
 """
 
 import argparse
