@@ -10,13 +10,26 @@
 // NaN and the infinities have no time of day to speak of: they give 00:00:00,
 // and as dates they read as day 0, so that rendering never fails.
 TimeFields TimeOfDay(TDateTime value) {
-    if (!std::isfinite(value)) return {0, 0, 0, 0};
-    // nearbyint rounds by the current mode, which is to nearest, half to even.
-    const double ms = std::nearbyint(value * static_cast<double>(MSecsPerDay));
-    if (!std::isfinite(ms)) return {0, 0, 0, 0};
-    // fmod is exact, so every finite magnitude has a defined remainder.
-    const auto t = static_cast<std::int32_t>(std::fmod(std::fabs(ms), static_cast<double>(MSecsPerDay)));  // [0, 86'399'999]
-    return {t / 3'600'000, t / 60'000 % 60, t % 60'000 / 1'000, t % 1'000};
+    constexpr double TwoTo52 = 4'503'599'627'370'496.0;
+    constexpr double TwoTo63 = 9'223'372'036'854'775'808.0;
+    // Rounding the magnitude is rounding the value: half to even is
+    // symmetric about zero.
+    const double a = std::fabs(value * static_cast<double>(MSecsPerDay));
+    std::int64_t t;  // [0, 86'399'999]
+    if (a < TwoTo52) {
+        // Below 2^52 the sum has a unit in its last place of 1, so adding
+        // rounds to a whole count by the current mode (to nearest, half to
+        // even), as nearbyint would, without a call into libm.
+        t = static_cast<std::int64_t>((a + TwoTo52) - TwoTo52) % MSecsPerDay;
+    } else if (a < TwoTo63) {
+        t = static_cast<std::int64_t>(a) % MSecsPerDay;  // already whole
+    } else {
+        if (!std::isfinite(a)) return {0, 0, 0, 0};
+        // fmod is exact, so every finite magnitude has a defined remainder.
+        t = static_cast<std::int64_t>(std::fmod(a, static_cast<double>(MSecsPerDay)));
+    }
+    const auto ms = static_cast<std::int32_t>(t);
+    return {ms / 3'600'000, ms / 60'000 % 60, ms % 60'000 / 1'000, ms % 1'000};
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,41 @@ INSTANTIATE_TEST_SUITE_P(
         TimeOfDayRow{"PlusInfinity", Inf, 0, 0, 0, 0},
         TimeOfDayRow{"MinusInfinity", -Inf, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rule in its plainest form: the millisecond count rounded by
+// nearbyint, then fmod of its magnitude by a day.
+std::tuple<int, int, int, int> TimeOfDayByTheRule(double value) {
+    const double ms = std::nearbyint(value * 86'400'000.0);
+    if (!std::isfinite(ms)) return {0, 0, 0, 0};
+    const auto t = static_cast<int>(std::fmod(std::fabs(ms), 86'400'000.0));
+    return {t / 3'600'000, t / 60'000 % 60, t % 60'000 / 1'000, t % 1'000};
+}
+
+// Counts below 2^52 ms, from 2^52 to 2^63 and beyond take different ways.
+TEST(ClockText, TimeOfDayKeepsToItsRuleAtEveryMagnitude) {
+    std::vector<double> values;
+    for (int s = 0; s < 86'400; ++s) {
+        const double day = s / 86'400.0;
+        for (double v : {day, -day, 46'000.0 + day, -46'000.0 - day, day + 0.5 / 86'400'000.0})
+            values.push_back(v);
+    }
+    // Odd multiples of 2^-11 days are exact half milliseconds.
+    for (int k = 1; k < 4'096; k += 2) values.push_back(std::ldexp(k, -11));
+    // Around 2^52 and 2^63 ms, and up to the largest double.
+    for (double edge : {std::ldexp(1.0, 52), std::ldexp(1.0, 63), std::ldexp(1.0, 80)}) {
+        double v = edge / 86'400'000.0;
+        for (int i = 0; i < 64; ++i) v = std::nextafter(v, 0.0);
+        for (int i = 0; i < 128; ++i, v = std::nextafter(v, Inf)) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    values.push_back(std::numeric_limits<double>::max() / 86'400'000.0);
+    for (double v : values) {
+        const TimeFields t = TimeOfDay(v);
+        ASSERT_EQ((std::tuple(t.Hour, t.Minute, t.Second, t.MSec)), TimeOfDayByTheRule(v)) << std::hexfloat << v;
+    }
+}
 
 struct ClockTextRow {
     const char* name;
