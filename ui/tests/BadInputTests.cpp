@@ -1,9 +1,7 @@
 // Bad input typed, pasted or composed into the three remaining-time fields,
 // then a press of 시작: either the countdown starts correctly or exactly one
 // error is shown and nothing else changes.
-#include "Application.h"
-#include "FormatSettings.h"
-#include "Unit1.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,23 +18,10 @@
 #include <string>
 #include <vector>
 
-void PrintTo(const AnsiString& s, std::ostream* os) {
-    *os << '"' << s.str() << '"';
-}
-
 namespace {
-
-int noArgs = 0;
 
 const AnsiString Start = "\xBD\xC3\xC0\xDB";  // 시작
 const AnsiString Stop = "\xC1\xBE\xB7\xE1";   // 종료
-
-bool WaitFor(const std::function<bool()>& done, int msecs = 2000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < msecs) QTest::qWait(5);
-    return done();
-}
 
 QLineEdit* LineEdit(TControl* c) {
     return static_cast<QLineEdit*>(c->Widget());
@@ -72,27 +57,19 @@ void PrintTo(const Row& r, std::ostream* os) {
 // reference settings, every error captured. The field under test holds 07,
 // written by the program, so that a refused input is told apart from one
 // that zeroes or blanks it.
-class ShownWindow : public ::testing::Test {
+class ShownWindow : public WindowTest {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings;
-        FormatSettings = ReadFormatSettings(KoreanLocale());
-        app = std::make_unique<TApplication>(noArgs, nullptr, "countdown");
-        app->SetOnException([this](const std::exception& e) { shown.push_back(e.what()); });
-        app->CreateForm(Form1, clock);
-        form = Form1;
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
-        form->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+        WindowTest::SetUp();
+        form = &Create();
+        ShowAndActivate(*form);
+        if (HasFatalFailure()) return;
         clock.Advance(1'000);
         ASSERT_TRUE(WaitFor([&] { return form->Edit1->Text() == "\xBF\xC0\xC8\xC4 2:00:01"; }));
     }
     void TearDown() override {
         QApplication::clipboard()->clear();
-        app.reset();
-        Form1 = nullptr;
-        FormatSettings = saved_;
+        WindowTest::TearDown();
     }
 
     TMaskEdit* Field(int i) const { return i == 0 ? form->MaskEdit1 : i == 1 ? form->MaskEdit2 : form->MaskEdit3; }
@@ -141,13 +118,7 @@ protected:
                 LineEdit(form->MaskEdit3)->text().toStdString()};
     }
 
-    SimulatedClock clock{LocalTime{2024, 5, 1, 14, 0, 0, 0}};
-    std::unique_ptr<TApplication> app;
     TForm1* form = nullptr;
-    std::vector<std::string> shown;
-
-private:
-    TFormatSettings saved_;
 };
 
 class BadInput : public ShownWindow, public ::testing::WithParamInterface<Row> {};

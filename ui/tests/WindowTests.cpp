@@ -1,9 +1,7 @@
 // The main window: its design, its controls in place, the keyboard, the
 // accessible names, the scaling, and the clock running in it.
-#include "Application.h"
 #include "Design.h"
-#include "FormatSettings.h"
-#include "Unit1.h"
+#include "WindowFixture.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -23,61 +21,13 @@
 #include <string>
 #include <vector>
 
-// Failures print the bytes, not the object.
-void PrintTo(const AnsiString& s, std::ostream* os) {
-    *os << '"' << s.str() << '"';
-}
-
 namespace {
-
-int noArgs = 0;
 
 QString Utf8(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// A window of its own application, on a clock that stands at 14:00:00
-// until the test moves it; the Korean reference settings.
-class Window : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = FormatSettings;
-        FormatSettings = ReadFormatSettings(KoreanLocale());
-        app = std::make_unique<TApplication>(noArgs, nullptr, "countdown");
-        app->SetOnException([this](const std::exception& e) { shown.push_back(e.what()); });
-    }
-    void TearDown() override {
-        app.reset();
-        Form1 = nullptr;
-        FormatSettings = saved_;
-    }
-
-    // Created as the program creates it: FormCreate included.
-    TForm1& Create() {
-        app->CreateForm(Form1, clock);
-        return *Form1;
-    }
-    void ShowAndActivate(TForm1& form) {
-        form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
-        form.Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
-    }
-
-    SimulatedClock clock{LocalTime{2024, 5, 1, 14, 0, 0, 0}};
-    std::unique_ptr<TApplication> app;
-    std::vector<std::string> shown;
-
-private:
-    TFormatSettings saved_;
-};
-
-bool WaitFor(const std::function<bool()>& done, int msecs = 2000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < msecs) QTest::qWait(5);
-    return done();
-}
+using Window = WindowTest;
 
 // ------------------------------------------------------------ the design
 
