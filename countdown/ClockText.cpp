@@ -2,35 +2,53 @@
 
 #include "Exceptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A magnitude below 2^63 rounded to a whole count by the current rounding
+// mode (to nearest, half to even), as nearbyint does, but without a call.
+std::uint64_t RoundToWhole(double a) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    return static_cast<std::uint64_t>(_mm_cvtsd_si64(_mm_set_sd(a)));
+#else
+    return static_cast<std::uint64_t>(std::nearbyint(a));
+#endif
+}
+
 // NaN and the infinities have no time of day to speak of: they give 00:00:00,
 // and as dates they read as day 0, so that rendering never fails.
-TimeFields TimeOfDay(TDateTime value) {
-    constexpr double TwoTo52 = 4'503'599'627'370'496.0;
+TimeFields TimeOfDayOf(TDateTime value) {
     constexpr double TwoTo63 = 9'223'372'036'854'775'808.0;
     // Rounding the magnitude is rounding the value: half to even is
     // symmetric about zero.
     const double a = std::fabs(value * static_cast<double>(MSecsPerDay));
-    std::int64_t t;  // [0, 86'399'999]
-    if (a < TwoTo52) {
-        // Below 2^52 the sum has a unit in its last place of 1, so adding
-        // rounds to a whole count by the current mode (to nearest, half to
-        // even), as nearbyint would, without a call into libm.
-        t = static_cast<std::int64_t>((a + TwoTo52) - TwoTo52) % MSecsPerDay;
-    } else if (a < TwoTo63) {
-        t = static_cast<std::int64_t>(a) % MSecsPerDay;  // already whole
+    std::uint32_t ms;  // [0, 86'399'999]
+    if (a < TwoTo63) [[likely]] {
+        ms = static_cast<std::uint32_t>(RoundToWhole(a) % static_cast<std::uint64_t>(MSecsPerDay));
     } else {
         if (!std::isfinite(a)) return {0, 0, 0, 0};
         // fmod is exact, so every finite magnitude has a defined remainder.
-        t = static_cast<std::int64_t>(std::fmod(a, static_cast<double>(MSecsPerDay)));
+        ms = static_cast<std::uint32_t>(std::fmod(a, static_cast<double>(MSecsPerDay)));
     }
-    const auto ms = static_cast<std::int32_t>(t);
-    return {ms / 3'600'000, ms / 60'000 % 60, ms % 60'000 / 1'000, ms % 1'000};
+    // Side by side rather than one after the other, for a shorter chain.
+    const std::uint32_t hours = ms / 3'600'000, minutes = ms / 60'000, seconds = ms / 1'000;
+    return {static_cast<int>(hours), static_cast<int>(minutes - hours * 60), static_cast<int>(seconds - minutes * 60),
+            static_cast<int>(ms - seconds * 1'000)};
 }
+
+}  // namespace
+
+TimeFields TimeOfDay(TDateTime value) { return TimeOfDayOf(value); }
 
 namespace {
 
@@ -50,11 +68,23 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
 // Output that stops growing at 256 bytes; what does not fit is cut.
 class FixedBuffer {
 public:
+    static constexpr std::size_t Capacity = 256;
+
     void Put(char c) {
-        if (size_ < sizeof data_) data_[size_++] = c;
+        if (size_ < Capacity) data_[size_++] = c;
     }
     void Put(std::string_view s) {
-        for (char c : s) Put(c);
+        const std::size_t n = std::min(s.size(), Capacity - size_);
+        if (n != 0) std::memcpy(data_ + size_, s.data(), n);
+        size_ += n;
+    }
+    // value in [0, 99]: two digits when it has two or minDigits is 2.
+    void PutSmall(int value, int minDigits) {
+        const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+        if (value >= 10 || minDigits >= 2)
+            Put(std::string_view(digits, 2));
+        else
+            Put(digits[1]);
     }
     // Decimal, zero-padded to minDigits, "-" before a negative value.
     void PutNumber(std::int64_t value, int minDigits) {
@@ -68,7 +98,7 @@ public:
     AnsiString Text() const { return AnsiString(std::string_view(data_, size_)); }
 
 private:
-    char data_[256];
+    char data_[Capacity];
     std::size_t size_ = 0;
 };
 
@@ -94,33 +124,235 @@ std::size_t PutLiteral(FixedBuffer& out, std::string_view f, std::size_t pos) {
     return pos + 1;
 }
 
-void RenderTime(FixedBuffer& out, TDateTime value, const TFormatSettings& fs) {
-    const TimeFields t = TimeOfDay(value);
-    const std::string_view f = fs.LongTimeFormat.view();
-    bool twelveHour = false;
-    for (std::size_t i = 0; i < f.size(); ++i)
-        if (StartsWithNoCase(f, i, "AMPM")) twelveHour = true;
-    const int hour = twelveHour ? (t.Hour % 12 == 0 ? 12 : t.Hour % 12) : t.Hour;  // [0, 23] or [1, 12]
+// One piece of LongTimeFormat.
+struct TimeStep {
+    enum Kind : std::uint8_t { Text, Designator, Hour, Minute, Second, Separator };
+    Kind kind = Text;
+    std::uint8_t digits = 0;  // Hour, Minute, Second: 1 or 2
+    std::string_view text;    // Text: bytes of the format, copied as they are
+};
 
-    std::size_t i = 0;
-    while (i < f.size()) {
-        const char c = AsciiLower(f[i]);
-        if (StartsWithNoCase(f, i, "AMPM")) {
-            out.Put((t.Hour < 12 ? fs.TimeAMString : fs.TimePMString).view());
-            i += 4;
-        } else if (c == 'h' || c == 'm' || c == 's') {
-            const std::size_t n = RunLength(f, i, c, 2);
-            out.PutNumber(c == 'h' ? hour : c == 'm' ? t.Minute : t.Second, static_cast<int>(n));
-            i += n;
-        } else if (f[i] == ':') {
-            if (fs.TimeSeparator != '\0') out.Put(fs.TimeSeparator);
-            ++i;
-        } else if (f[i] == '\'' || f[i] == '"') {
-            i = PutQuoted(out, f, i);
-        } else {
-            i = PutLiteral(out, f, i);
+// The step at pos; moves pos past it. pos < f.size().
+TimeStep NextTimeStep(std::string_view f, std::size_t& pos) {
+    const char c = AsciiLower(f[pos]);
+    if (StartsWithNoCase(f, pos, "AMPM")) {
+        pos += 4;
+        return {TimeStep::Designator, 0, {}};
+    }
+    if (c == 'h' || c == 'm' || c == 's') {
+        const std::size_t n = RunLength(f, pos, c, 2);
+        pos += n;
+        return {c == 'h' ? TimeStep::Hour : c == 'm' ? TimeStep::Minute : TimeStep::Second,
+                static_cast<std::uint8_t>(n), {}};
+    }
+    if (f[pos] == ':') {
+        ++pos;
+        return {TimeStep::Separator, 0, {}};
+    }
+    const std::size_t begin = pos;
+    if (f[pos] == '\'' || f[pos] == '"') {
+        const std::size_t close = f.find(f[pos], pos + 1);
+        const std::size_t end = close == std::string_view::npos ? f.size() : close;
+        pos = end < f.size() ? end + 1 : end;
+        return {TimeStep::Text, 0, f.substr(begin + 1, end - begin - 1)};
+    }
+    // A plain byte, or both bytes of a two-byte character.
+    pos += IsLeadByte(f[pos]) && pos + 1 < f.size() ? 2 : 1;
+    return {TimeStep::Text, 0, f.substr(begin, pos - begin)};
+}
+
+// "AMPM" anywhere, quoted texts and trail bytes included, makes the hours
+// run from 1 to 12.
+bool TwelveHours(std::string_view f) {
+    for (std::size_t i = 0; i < f.size(); ++i)
+        if (StartsWithNoCase(f, i, "AMPM")) return true;
+    return false;
+}
+
+int ClockHour(int hour, bool twelveHour) {  // [0, 23] or [1, 12]
+    return twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
+}
+
+void RenderTime(FixedBuffer& out, const TimeFields& t, const TFormatSettings& fs) {
+    const std::string_view f = fs.LongTimeFormat.view();
+    const int hour = ClockHour(t.Hour, TwelveHours(f));
+    for (std::size_t pos = 0; pos < f.size();) {
+        const TimeStep step = NextTimeStep(f, pos);
+        switch (step.kind) {
+            case TimeStep::Text: out.Put(step.text); break;
+            case TimeStep::Designator: out.Put((t.Hour < 12 ? fs.TimeAMString : fs.TimePMString).view()); break;
+            case TimeStep::Hour: out.PutSmall(hour, step.digits); break;
+            case TimeStep::Minute: out.PutSmall(t.Minute, step.digits); break;
+            case TimeStep::Second: out.PutSmall(t.Second, step.digits); break;
+            case TimeStep::Separator:
+                if (fs.TimeSeparator != '\0') out.Put(fs.TimeSeparator);
+                break;
         }
     }
+}
+
+// ---- clock texts of settings seen before ----
+//
+// A clock text is a template with its numbers written in: "오전 0:00:00".
+// There is one template for each half of the day and each choice of one
+// or two digits for the hours, minutes and seconds of one-letter tokens,
+// so that a text is one copy and a few stores of digits. The templates are
+// kept while the settings they were made from stay the same. The settings
+// are a plain struct whose fields anyone may assign, so the key is their
+// bytes: LongTimeFormat, the designators and TimeSeparator, all that a
+// clock text depends on. Settings too long for the key, and texts longer
+// than a template, take RenderTime.
+
+constexpr std::size_t KeptFormatBytes = 64;
+constexpr std::size_t KeptDesignatorBytes = 32;
+constexpr std::size_t TemplateBytes = 32;
+
+// Equal bytes, in a few loads for short runs; a and b hold n bytes each.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+    auto load = [](const char* p, auto word) {
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    };
+    if (n >= 8 && n <= 16)
+        return load(a, std::uint64_t{}) == load(b, std::uint64_t{}) &&
+               load(a + n - 8, std::uint64_t{}) == load(b + n - 8, std::uint64_t{});
+    if (n >= 4 && n < 8)
+        return load(a, std::uint32_t{}) == load(b, std::uint32_t{}) &&
+               load(a + n - 4, std::uint32_t{}) == load(b + n - 4, std::uint32_t{});
+    return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
+template <std::size_t N>
+struct KeptBytes {
+    char bytes[N] = {};
+    std::size_t length = 0;
+
+    bool Holds(std::string_view s) const { return s.size() == length && SameBytes(s.data(), bytes, length); }
+    bool Set(std::string_view s) {
+        if (s.size() > N) return false;
+        if (!s.empty()) std::memcpy(bytes, s.data(), s.size());
+        length = s.size();
+        return true;
+    }
+};
+
+struct ClockTemplate {
+    struct Patch {
+        std::uint8_t offset;  // [0, TemplateBytes - width]
+        std::uint8_t field;   // 0 hour, 1 minute, 2 second
+        std::uint8_t width;   // 1 or 2 digits
+    };
+    char bytes[TemplateBytes] = {};
+    std::size_t length = 0;          // [0, TemplateBytes]
+    std::size_t patchCount = 0;      // each patch takes a byte at least
+    Patch patches[TemplateBytes] = {};
+};
+
+struct KeptClockText {
+    bool valid = false;  // the key below is set
+    bool fits = false;   // the templates below were all made
+    KeptBytes<KeptFormatBytes> format;
+    KeptBytes<KeptDesignatorBytes> am, pm;
+    char separator = '\0';
+    std::uint8_t hours[24] = {};  // the hour shown: [0, 23] or [1, 12]
+    // By half of the day (8 for PM), plus bit 0, 1 or 2 where the hour,
+    // minute or second is below 10: one digit for a one-letter token.
+    ClockTemplate templates[16];
+
+    bool Holds(const TFormatSettings& fs) const {
+        return valid && fs.TimeSeparator == separator && format.Holds(fs.LongTimeFormat.view()) &&
+               am.Holds(fs.TimeAMString.view()) && pm.Holds(fs.TimePMString.view());
+    }
+};
+
+// The template of a half of the day, RenderTime's text with the numbers
+// left out; false when it does not fit. Bit 0, 1 or 2 of `oneDigit` makes
+// the one-letter tokens of hours, minutes or seconds one digit wide, else
+// they are two, as for values 10 to 99.
+bool MakeTemplate(ClockTemplate& out, std::string_view f, std::string_view designator, char separator,
+                  unsigned oneDigit) {
+    out.length = out.patchCount = 0;
+    auto put = [&](std::string_view s) {
+        if (s.size() > TemplateBytes - out.length) return false;
+        if (!s.empty()) std::memcpy(out.bytes + out.length, s.data(), s.size());
+        out.length += s.size();
+        return true;
+    };
+    for (std::size_t pos = 0; pos < f.size();) {
+        const TimeStep step = NextTimeStep(f, pos);
+        bool fitted = true;
+        switch (step.kind) {
+            case TimeStep::Text: fitted = put(step.text); break;
+            case TimeStep::Designator: fitted = put(designator); break;
+            case TimeStep::Separator: fitted = separator == '\0' || put(std::string_view(&separator, 1)); break;
+            case TimeStep::Hour:
+            case TimeStep::Minute:
+            case TimeStep::Second: {
+                const unsigned field = step.kind - TimeStep::Hour;
+                const std::size_t width = step.digits == 1 && (oneDigit >> field & 1u) != 0 ? 1 : 2;
+                out.patches[out.patchCount] = {static_cast<std::uint8_t>(out.length), static_cast<std::uint8_t>(field),
+                                               static_cast<std::uint8_t>(width)};
+                fitted = put(std::string_view("00", width));
+                if (fitted) ++out.patchCount;
+                break;
+            }
+        }
+        if (!fitted) return false;
+    }
+    return true;
+}
+
+// Per thread, so that no lock is taken and no template is read while it
+// is being made.
+constinit thread_local KeptClockText kept{};
+
+// Out of the way of the call that finds its settings kept.
+[[gnu::cold]] const KeptClockText& Rekeep(const TFormatSettings& fs) {
+    kept.valid = kept.fits = false;
+    const std::string_view f = fs.LongTimeFormat.view();
+    if (!kept.format.Set(f) || !kept.am.Set(fs.TimeAMString.view()) || !kept.pm.Set(fs.TimePMString.view()))
+        return kept;  // too long for the key: not kept
+    kept.separator = fs.TimeSeparator;
+    kept.valid = true;
+    const bool twelveHour = TwelveHours(f);
+    for (int hour = 0; hour < 24; ++hour) kept.hours[hour] = static_cast<std::uint8_t>(ClockHour(hour, twelveHour));
+    for (unsigned oneDigit = 0; oneDigit < 8; ++oneDigit)
+        if (!MakeTemplate(kept.templates[oneDigit], f, fs.TimeAMString.view(), fs.TimeSeparator, oneDigit) ||
+            !MakeTemplate(kept.templates[8 + oneDigit], f, fs.TimePMString.view(), fs.TimeSeparator, oneDigit))
+            return kept;
+    kept.fits = true;
+    return kept;
+}
+
+const KeptClockText& KeptFor(const TFormatSettings& fs) { return kept.Holds(fs) ? kept : Rekeep(fs); }
+
+constexpr char TwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+[[gnu::cold]] AnsiString RenderedTime(const TimeFields& t, const TFormatSettings& fs) {
+    FixedBuffer out;
+    RenderTime(out, t, fs);
+    return out.Text();
+}
+
+// The clock text of a kept template; out holds TemplateBytes.
+std::size_t PutKept(char* out, const KeptClockText& clock, const TimeFields& t) {
+    const int values[3] = {clock.hours[t.Hour], t.Minute, t.Second};  // each [0, 59]
+    const unsigned which = (t.Hour < 12 ? 0u : 8u) | (values[0] < 10 ? 1u : 0u) | (values[1] < 10 ? 2u : 0u) |
+                           (values[2] < 10 ? 4u : 0u);
+    const ClockTemplate& tmpl = clock.templates[which];
+    std::memcpy(out, tmpl.bytes, TemplateBytes);
+    for (std::size_t k = 0; k < tmpl.patchCount; ++k) {
+        const ClockTemplate::Patch& patch = tmpl.patches[k];
+        const char* digits = TwoDigits + 2 * values[patch.field];
+        if (patch.width == 2)
+            std::memcpy(out + patch.offset, digits, 2);
+        else
+            out[patch.offset] = digits[1];
+    }
+    return tmpl.length;
 }
 
 // The day number of a value; non-finite values read as day 0 and the rest
@@ -273,9 +505,13 @@ bool ScanDate(Scanner& s, const TFormatSettings& fs, TDateTime& result) {
 }  // namespace
 
 AnsiString TimeToStr(TDateTime value, const TFormatSettings& fs) {
-    FixedBuffer out;
-    RenderTime(out, value, fs);
-    return out.Text();
+    const TimeFields t = TimeOfDayOf(value);
+    const KeptClockText& clock = KeptFor(fs);
+    if (clock.fits) {
+        char text[TemplateBytes];
+        return AnsiString(std::string_view(text, PutKept(text, clock, t)));
+    }
+    return RenderedTime(t, fs);
 }
 
 AnsiString DateTimeToStr(TDateTime value, const TFormatSettings& fs) {
@@ -283,7 +519,7 @@ AnsiString DateTimeToStr(TDateTime value, const TFormatSettings& fs) {
     RenderDate(out, value, fs);
     if (HasTimeOfDay(value)) {
         out.Put(' ');
-        RenderTime(out, value, fs);
+        RenderTime(out, TimeOfDay(value), fs);
     }
     return out.Text();
 }

@@ -168,6 +168,102 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatRow{"TrailByteIsNoToken", "\x81h h", "AM", ':', Clock(9, 8, 7), "\x81h 9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Clock texts of settings seen before come from kept templates; settings
+// too long to keep are read anew on every call. Both must write the same.
+struct KeptRow {
+    const char* name;
+    const char* longTimeFormat;
+    AnsiString am, pm;
+    char separator;
+    // Seconds between the times compared: 7 meets every hour and minute,
+    // and seconds below and above 10.
+    int step = 7;
+};
+
+class KeptSettings : public testing::TestWithParam<KeptRow> {};
+
+TEST_P(KeptSettings, WriteWhatTheFormatReadAnewWrites) {
+    TFormatSettings kept = ReferenceSettings();
+    kept.LongTimeFormat = GetParam().longTimeFormat;
+    kept.TimeAMString = GetParam().am;
+    kept.TimePMString = GetParam().pm;
+    kept.TimeSeparator = GetParam().separator;
+    // Empty quoted texts write nothing, but make the format too long to keep
+    // (over 64 bytes).
+    TFormatSettings readAnew = kept;
+    while (readAnew.LongTimeFormat.Length() <= 64) readAnew.LongTimeFormat += "''";
+    for (int s = 0; s < 86'400; s += GetParam().step) {
+        const double value = s / 86'400.0;
+        const AnsiString expected = TimeToStr(value, readAnew);
+        ASSERT_EQ(TimeToStr(value, kept).str(), expected.str()) << "second " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, KeptSettings,
+    testing::Values(KeptRow{"Reference", "AMPM h:mm:ss", Ojeon, Ohu, ':', 1},
+                    KeptRow{"DesignatorAfter", "hh:mm:ss AMPM", "AM", "PM", ':'},
+                    // Every number one or two digits wide: all eight templates.
+                    KeptRow{"OneLetterTokens", "h:m:s", "AM", "PM", ':', 1},
+                    KeptRow{"TwentyFourHours", "h:mm", "AM", "PM", ':'},
+                    KeptRow{"NumbersSideBySide", "hhmss", "AM", "PM", ':'},
+                    // Longer than 16 bytes, with Hangul units: 시, 분, 초.
+                    KeptRow{"HangulUnits", "AMPM h\xBD\xC3 mm\xBA\xD0 ss\xC3\xCA", Ojeon, Ohu, ':', 1},
+                    // A quoted AMPM writes no designator but keeps the 12-hour clock.
+                    KeptRow{"QuotedAmpm", "'AMPM' h:mm", "AM", "PM", ':'},
+                    KeptRow{"LongRuns", "hhh:mmm:sss", "AM", "PM", ':'},
+                    KeptRow{"OtherSeparator", "h:mm:ss", "AM", "PM", '.'},
+                    KeptRow{"EmptySeparator", "h:mm:ss", "AM", "PM", '\0'},
+                    KeptRow{"EmptyAndUnevenDesignators", "AMPM h:mm:ss", "", "p.m.", ':'},
+                    // Beyond a template's room: the kept settings take the
+                    // reading too.
+                    KeptRow{"TextTooLongForATemplate", "AMPM h:mm:ss AMPM", std::string(20, 'a').c_str(),
+                            std::string(20, 'p').c_str(), ':'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The templates are kept by the settings' bytes: a change of any field the
+// clock text depends on, made in place, shows at the next call.
+struct ChangeRow {
+    const char* name;
+    void (*change)(TFormatSettings&);
+    AnsiString text;
+};
+
+class ChangedSettings : public testing::TestWithParam<ChangeRow> {};
+
+TEST_P(ChangedSettings, ShowAtTheNextCall) {
+    TFormatSettings fs = ReferenceSettings();
+    const double evening = Clock(21, 7, 5);
+    ASSERT_EQ(TimeToStr(evening, fs).str(), (Ohu + " 9:07:05").str());
+    GetParam().change(fs);
+    EXPECT_EQ(TimeToStr(evening, fs).str(), GetParam().text.str());
+    EXPECT_EQ(TimeToStr(evening, ReferenceSettings()).str(), (Ohu + " 9:07:05").str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, ChangedSettings,
+    testing::Values(ChangeRow{"Control", [](TFormatSettings&) {}, Ohu + " 9:07:05"},
+                    // Same length, one byte changed.
+                    ChangeRow{"FormatByte", [](TFormatSettings& fs) { fs.LongTimeFormat = "AMPM h:mm ss"; },
+                              Ohu + " 9:07 05"},
+                    ChangeRow{"FormatLength", [](TFormatSettings& fs) { fs.LongTimeFormat = "AMPM hh:mm:ss"; },
+                              Ohu + " 09:07:05"},
+                    ChangeRow{"PMDesignator", [](TFormatSettings& fs) { fs.TimePMString = "p.m."; }, "p.m. 9:07:05"},
+                    // The AM text is kept too: a stale one would show here.
+                    ChangeRow{"AMDesignatorAlone", [](TFormatSettings& fs) { fs.TimeAMString = "a.m."; },
+                              Ohu + " 9:07:05"},
+                    ChangeRow{"Separator", [](TFormatSettings& fs) { fs.TimeSeparator = '.'; }, Ohu + " 9.07.05"},
+                    ChangeRow{"SeparatorEmptied", [](TFormatSettings& fs) { fs.TimeSeparator = '\0'; },
+                              Ohu + " 90705"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClockText, AMDesignatorChangeShowsBeforeNoon) {
+    TFormatSettings fs = ReferenceSettings();
+    ASSERT_EQ(TimeToStr(Clock(9, 7, 5), fs).str(), (Ojeon + " 9:07:05").str());
+    fs.TimeAMString = "a.m.";
+    EXPECT_EQ(TimeToStr(Clock(9, 7, 5), fs).str(), "a.m. 9:07:05");
+}
+
 TEST(ClockText, OutputBeyond256BytesIsCut) {
     TFormatSettings fs = ReferenceSettings();
     fs.LongTimeFormat = AnsiString(std::string(250, '-')) + "hh:mm:ss";
