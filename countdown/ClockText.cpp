@@ -442,6 +442,21 @@ struct Scanner {
     }
 };
 
+// The hour of the day from a clock's hour and its designator; false where
+// a designator meets an hour outside [1, 12].
+bool DayHour(Scanner::Designator designator, int& hour) {
+    if (designator == Scanner::None) return true;
+    if (hour < 1 || hour > 12) return false;
+    if (hour == 12) hour = 0;
+    if (designator == Scanner::PM) hour += 12;
+    return true;
+}
+
+// [0, 1) for hour < 24, minute < 60, second < 60, msec < 1000.
+TDateTime TimeValue(int hour, int minute, int second, int msec) {
+    return static_cast<TDateTime>(MSecOfDay(hour, minute, second, msec)) / static_cast<TDateTime>(MSecsPerDay);
+}
+
 bool ScanTime(Scanner& s, const TFormatSettings& fs, TDateTime& result) {
     Scanner::Designator designator = s.TimeDesignator(fs);
     int hour = 0, minute = 0, second = 0, msec = 0;  // each [0, 9999]
@@ -450,14 +465,48 @@ bool ScanTime(Scanner& s, const TFormatSettings& fs, TDateTime& result) {
     if (s.Char(fs.TimeSeparator) && !s.Number(second)) return false;
     if (s.Char(fs.DecimalSeparator) && !s.Number(msec)) return false;
     if (designator == Scanner::None) designator = s.TimeDesignator(fs);
-    if (designator != Scanner::None) {
-        if (hour < 1 || hour > 12) return false;
-        if (hour == 12) hour = 0;
-        if (designator == Scanner::PM) hour += 12;
-    }
+    if (!DayHour(designator, hour)) return false;
     s.SkipBlanks();
     if (hour > 23 || minute > 59 || second > 59 || msec > 999) return false;
-    result = static_cast<TDateTime>(MSecOfDay(hour, minute, second, msec)) / static_cast<TDateTime>(MSecsPerDay);
+    result = TimeValue(hour, minute, second, msec);
+    return true;
+}
+
+// A clock text as TimeToStr writes it with the designator, if any, before
+// the time: blanks, designator, blanks, then h or hh, the separator, mm,
+// the separator, ss and the end. Its value is ScanTime's, found without
+// ScanTime's steps; false for any other text, which is left to ScanTime.
+// `designated` tells whether a designator came first.
+bool ReadClockText(std::string_view text, const TFormatSettings& fs, TDateTime& result, bool& designated) {
+    Scanner s{text};
+    s.SkipBlanks();
+    // ScanTime tries the AM designator first, case folded: its very bytes
+    // match there. Anything else is matched as ScanTime matches it.
+    const std::string_view am = fs.TimeAMString.view();
+    Scanner::Designator designator = Scanner::None;
+    if (!am.empty() && text.size() - s.pos >= am.size() && SameBytes(text.data() + s.pos, am.data(), am.size())) {
+        s.pos += am.size();
+        designator = Scanner::AM;
+    } else {
+        designator = s.TimeDesignator(fs);
+    }
+    designated = designator != Scanner::None;
+    s.SkipBlanks();
+    // ScanTime matches no empty or blank separator, and reads a digit as
+    // part of a number.
+    const char separator = fs.TimeSeparator;
+    if (separator == '\0' || separator == ' ' || IsDigit(separator)) return false;
+    const std::string_view rest = text.substr(s.pos);
+    const std::size_t h = rest.size() == 8 ? 2 : 1;  // digits of the hour
+    if (rest.size() != 6 + h || !IsDigit(rest[0]) || !IsDigit(rest[h - 1]) || rest[h] != separator ||
+        !IsDigit(rest[h + 1]) || !IsDigit(rest[h + 2]) || rest[h + 3] != separator || !IsDigit(rest[h + 4]) ||
+        !IsDigit(rest[h + 5]))
+        return false;
+    int hour = h == 2 ? (rest[0] - '0') * 10 + (rest[1] - '0') : rest[0] - '0';  // [0, 99]
+    const int minute = (rest[h + 1] - '0') * 10 + (rest[h + 2] - '0');
+    const int second = (rest[h + 4] - '0') * 10 + (rest[h + 5] - '0');
+    if (!DayHour(designator, hour) || hour > 23 || minute > 59 || second > 59) return false;
+    result = TimeValue(hour, minute, second, 0);
     return true;
 }
 
@@ -541,11 +590,21 @@ TDateTime DateTimeFromText(const AnsiString& text, DateTimeKind kind, const TFor
     return StrToDateTime(text, fs);
 }
 
-TDateTime StrToTime(const AnsiString& text, const TFormatSettings& fs) {
+namespace {
+
+[[gnu::cold]] TDateTime ScannedTime(const AnsiString& text, const TFormatSettings& fs) {
     Scanner s{text.view()};
     TDateTime result = 0;
     if (!ScanTime(s, fs, result) || !s.AtEnd()) throw EConvertError(Format("'%s' is not a valid time", {text}));
     return result;
+}
+
+}  // namespace
+
+TDateTime StrToTime(const AnsiString& text, const TFormatSettings& fs) {
+    TDateTime result = 0;
+    bool designated = false;
+    return ReadClockText(text.view(), fs, result, designated) ? result : ScannedTime(text, fs);
 }
 
 TDateTime StrToDate(const AnsiString& text, const TFormatSettings& fs) {
@@ -558,6 +617,15 @@ TDateTime StrToDate(const AnsiString& text, const TFormatSettings& fs) {
 
 TDateTime StrToDateTime(const AnsiString& text, const TFormatSettings& fs) {
     TDateTime date = 0, time = 0;
+    // A clock text can start no date when a designator comes first (no
+    // digit), or when its hour is followed by a time separator that is not
+    // the date's.
+    bool designated = false;
+    if (ReadClockText(text.view(), fs, time, designated)) {
+        const std::string_view t = text.view();
+        const std::size_t first = t.find_first_not_of(' ');
+        if (designated ? !IsDigit(t[first]) : fs.DateSeparator != fs.TimeSeparator) return time;
+    }
     Scanner s{text.view()};
     if (ScanDate(s, fs, date)) {
         s.SkipBlanks();

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -198,6 +201,98 @@ TEST(ClockText, FromTextByKind) {
     EXPECT_EQ(ErrorOf([&] { DateTimeFromText("x", DateTimeKind::DateTime, fs); }),
               "'x' is not a valid date and time");
 }
+
+// A clock text is read by a short way when it has the exact form TimeToStr
+// gives it; a blank after it sends it the general way, which skips trailing
+// blanks. Both ways must agree, in value to the bit or in refusing.
+std::optional<std::uint64_t> Read(TDateTime (*read)(const AnsiString&, const TFormatSettings&), const AnsiString& text,
+                                  const TFormatSettings& fs) {
+    try {
+        return std::bit_cast<std::uint64_t>(read(text, fs));
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+void ExpectBothWaysAgree(const AnsiString& text, const TFormatSettings& fs) {
+    EXPECT_EQ(Read(StrToTime, text, fs), Read(StrToTime, text + " ", fs)) << "StrToTime '" << text.str() << "'";
+    EXPECT_EQ(Read(StrToDateTime, text, fs), Read(StrToDateTime, text + " ", fs))
+        << "StrToDateTime '" << text.str() << "'";
+}
+
+struct ClockTextSettingsRow {
+    const char* name;
+    const char* longTimeFormat;
+    AnsiString am, pm;
+    char separator;
+    char dateSeparator;
+    int step;  // seconds between the times read; 7 meets every hour and minute
+};
+
+class ClockTextsReadBothWays : public testing::TestWithParam<ClockTextSettingsRow> {};
+
+TEST_P(ClockTextsReadBothWays, AgreeOverTheDay) {
+    const ClockTextSettingsRow& row = GetParam();
+    TFormatSettings fs = ReferenceSettings();
+    fs.LongTimeFormat = row.longTimeFormat;
+    fs.TimeAMString = row.am;
+    fs.TimePMString = row.pm;
+    fs.TimeSeparator = row.separator;
+    fs.DateSeparator = row.dateSeparator;
+    for (int s = 0; s < 86'400; s += row.step) {
+        ExpectBothWaysAgree(TimeToStr(s / 86'400.0, fs), fs);
+        if (HasFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockText, ClockTextsReadBothWays,
+    testing::Values(ClockTextSettingsRow{"Reference", "AMPM h:mm:ss", Ojeon, Ohu, ':', '-', 1},
+                    ClockTextSettingsRow{"TwentyFourHours", "hh:mm:ss", "AM", "PM", ':', '-', 7},
+                    ClockTextSettingsRow{"AsciiDesignators", "AMPM hh:mm:ss", "AM", "PM", ':', '-', 7},
+                    ClockTextSettingsRow{"DesignatorAfter", "h:mm:ss AMPM", Ojeon, Ohu, ':', '-', 7},
+                    ClockTextSettingsRow{"EmptyAMDesignator", "AMPM h:mm:ss", "", Ohu, ':', '-', 7},
+                    ClockTextSettingsRow{"OtherSeparator", "h:mm:ss", "AM", "PM", '.', '-', 7},
+                    // "9:05:07" is also the date 2009-05-07 then.
+                    ClockTextSettingsRow{"DateSeparatorIsTheTimeSeparator", "h:mm:ss", "AM", "PM", ':', ':', 7},
+                    // A digit or a blank between the numbers reads otherwise.
+                    ClockTextSettingsRow{"SeparatorIsADigit", "h:mm:ss", "AM", "PM", '5', '-', 7},
+                    ClockTextSettingsRow{"SeparatorIsABlank", "h:mm:ss", "AM", "PM", ' ', '-', 7},
+                    // The AM designator matches PM texts too, its case folded.
+                    ClockTextSettingsRow{"DesignatorsDifferInCaseOnly", "AMPM h:mm:ss", "Pm", "pm", ':', '-', 7},
+                    // "1-2-3 9:58:14" starts with the date 2001-02-03.
+                    ClockTextSettingsRow{"DesignatorIsADate", "AMPM h:mm:ss", "1-2-3", "4-5-6", ':', '-', 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NearMissRow {
+    const char* name;
+    AnsiString text;
+};
+
+class NearClockTextsReadBothWays : public testing::TestWithParam<NearMissRow> {};
+
+TEST_P(NearClockTextsReadBothWays, Agree) { ExpectBothWaysAgree(GetParam().text, ReferenceSettings()); }
+
+INSTANTIATE_TEST_SUITE_P(ClockText, NearClockTextsReadBothWays,
+                         testing::Values(NearMissRow{"Control", Ojeon + " 9:58:14"},
+                                         NearMissRow{"TwoDigitHour", Ojeon + " 09:58:14"},
+                                         NearMissRow{"HourZero", Ojeon + " 0:58:14"},
+                                         NearMissRow{"HourThirteen", Ohu + " 13:58:14"},
+                                         NearMissRow{"NoonPM", Ohu + " 12:00:00"},
+                                         NearMissRow{"Hour24", "24:00:00"},
+                                         NearMissRow{"Hour99", "99:00:00"},
+                                         NearMissRow{"Minute60", Ojeon + " 9:60:14"},
+                                         NearMissRow{"Second60", Ojeon + " 9:58:60"},
+                                         NearMissRow{"NoBlank", Ojeon + "9:58:14"},
+                                         NearMissRow{"TwoBlanks", Ojeon + "  9:58:14"},
+                                         NearMissRow{"LeadingBlanks", "  " + Ojeon + " 9:58:14"},
+                                         NearMissRow{"LiteralAMOtherCase", "am 9:58:14"},
+                                         NearMissRow{"OneDigitMinute", Ojeon + " 9:5:14"},
+                                         NearMissRow{"ThreeDigitHour", Ojeon + " 009:58:14"},
+                                         NearMissRow{"NoDesignator", "9:58:14"},
+                                         NearMissRow{"OtherSeparator", Ojeon + " 9.58.14"},
+                                         NearMissRow{"DesignatorOnly", Ojeon + " "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every clock text reads back as its own time of day in whole seconds.
 TEST(ClockText, ReferenceClockTextsReadBack) {
