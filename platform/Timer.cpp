@@ -5,12 +5,36 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <climits>
 
 namespace {
 int systemLimit = INT_MAX;
 int systemRunning = 0;
 }  // namespace
+
+std::int64_t SystemWallClock() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+// Microseconds since the last multiple of interval ms: [0, interval * 1000).
+std::int64_t SinceBoundary(std::int64_t nowUs, unsigned interval) {
+    const std::int64_t period = static_cast<std::int64_t>(interval) * 1000;
+    const std::int64_t since = nowUs % period;
+    return since < 0 ? since + period : since;
+}
+}  // namespace
+
+unsigned MSecsToBoundary(std::int64_t nowUs, unsigned interval) {
+    const std::int64_t toGo = static_cast<std::int64_t>(interval) * 1000 - SinceBoundary(nowUs, interval);  // [1, period]
+    return static_cast<unsigned>((toGo + 999) / 1000);
+}
+
+bool OffBoundary(std::int64_t nowUs, unsigned interval) {
+    return SinceBoundary(nowUs, interval) > 1000;
+}
 
 int TTimer::SystemLimit() {
     return systemLimit;
@@ -28,7 +52,33 @@ TTimer::TTimer(TComponent* Owner) : TComponent(Owner), timer_(std::make_unique<Q
     // A precise timer keeps 10 ms ticks near 10 ms; a late tick is not
     // repeated, so ticks merge instead of queueing.
     timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Tick(); });
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        if (Aligned()) KeepAligned();
+        Tick();
+    });
+}
+
+bool TTimer::Aligned() const {
+    return interval_ != 0 && 1000 % interval_ == 0;
+}
+
+// A tick on its boundary runs the periodic timer on from there; one off
+// it aims a single shot at the next boundary instead of the next period,
+// so that keeping aligned costs no wake-up of its own.
+void TTimer::KeepAligned() {
+    const std::int64_t now = wallClock_();
+    if (OffBoundary(now, interval_)) {
+        timer_->setSingleShot(true);
+        timer_->start(static_cast<int>(MSecsToBoundary(now, interval_)));
+    } else if (timer_->isSingleShot()) {
+        timer_->setSingleShot(false);
+        timer_->start(static_cast<int>(interval_));
+    }
+}
+
+void TTimer::SetWallClock(WallClock clock) {
+    wallClock_ = std::move(clock);
+    UpdateTimer();
 }
 
 void TTimer::Tick() {
@@ -73,6 +123,10 @@ bool TTimer::Armed() const {
     return timer_->isActive();
 }
 
+int TTimer::MSecsToNextTick() const {
+    return timer_->remainingTime();
+}
+
 void TTimer::Disarm() {
     timer_->stop();
     if (holdsSystemTimer_) --systemRunning;
@@ -85,7 +139,9 @@ void TTimer::UpdateTimer() {
     if (systemRunning >= systemLimit) throw EOutOfResources("Not enough timers available");
     ++systemRunning;
     holdsSystemTimer_ = true;
-    timer_->start(static_cast<int>(std::min<unsigned>(interval_, INT_MAX)));
+    timer_->setSingleShot(Aligned());
+    timer_->start(static_cast<int>(Aligned() ? MSecsToBoundary(wallClock_(), interval_)
+                                             : std::min<unsigned>(interval_, INT_MAX)));
 }
 
 void TTimer::ReadSetting(const std::string& name, const DesignValue& value) {

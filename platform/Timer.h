@@ -2,10 +2,31 @@
 // A timer component: runs OnTimer every Interval milliseconds while Interval
 // is non-zero, Enabled is true and OnTimer is bound. Any change of the three
 // re-arms it. Late ticks merge; they never queue.
+//
+// An interval that divides a second ticks just after the wall clock's
+// multiples of it, so that a clock showing seconds shows each new one
+// within a tick: the first tick comes at the next multiple, and a tick
+// that finds itself more than a millisecond off aims the next one at a
+// multiple again: the toolkit's timer keeps a phase of its own on the
+// monotonic clock, which late ticks shift and which knows nothing of the
+// wall clock being slewed or stepped.
 
 #include "Classes.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+
+// Microseconds since 1970 on the wall clock.
+using WallClock = std::function<std::int64_t()>;
+std::int64_t SystemWallClock();
+
+// Milliseconds from nowUs to the first multiple of interval ms after it,
+// rounded up so that the tick falls after it: [1, interval].
+unsigned MSecsToBoundary(std::int64_t nowUs, unsigned interval);
+// Whether a tick at nowUs is more than 1 ms after the multiple of interval
+// ms before it, which takes in ticks that come early.
+bool OffBoundary(std::int64_t nowUs, unsigned interval);
 
 class QTimer;
 
@@ -25,6 +46,11 @@ public:
 
     // Whether a system timer runs for it now.
     bool Armed() const;
+    // Milliseconds to the next tick; -1 when not armed.
+    int MSecsToNextTick() const;
+
+    // The clock that ticks are aligned to; the system's by default.
+    void SetWallClock(WallClock clock);
 
     void ReadSetting(const std::string& name, const DesignValue& value) override;
 
@@ -36,12 +62,15 @@ public:
 
 private:
     void Tick();
+    void KeepAligned();
     void UpdateTimer();
     void Disarm();
+    bool Aligned() const;
 
     unsigned interval_ = 1000;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
     std::unique_ptr<QTimer> timer_;
     bool holdsSystemTimer_ = false;
+    WallClock wallClock_ = SystemWallClock;
 };

@@ -8,14 +8,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -361,6 +366,97 @@ bool WaitFor(const std::function<bool()>& done, int msecs) {
     clock.start();
     while (!done() && clock.elapsed() < msecs) QTest::qWait(5);
     return done();
+}
+
+struct BoundaryRow {
+    const char* name;
+    std::int64_t nowUs;
+    unsigned interval;
+    unsigned msecsToBoundary;
+    bool off;
+};
+
+class TimerBoundary : public testing::TestWithParam<BoundaryRow> {};
+
+TEST_P(TimerBoundary, IsTheNextMultipleOfTheInterval) {
+    EXPECT_EQ(MSecsToBoundary(GetParam().nowUs, GetParam().interval), GetParam().msecsToBoundary);
+    EXPECT_EQ(OffBoundary(GetParam().nowUs, GetParam().interval), GetParam().off);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, TimerBoundary,
+    testing::Values(BoundaryRow{"Control", 1'000'003'400, 10, 7, true},
+                    // On a boundary the next one is a whole interval away.
+                    BoundaryRow{"OnTheBoundary", 1'000'000'000, 10, 10, false},
+                    BoundaryRow{"WithinAMillisecond", 1'000'001'000, 10, 9, false},
+                    BoundaryRow{"JustOverAMillisecond", 1'000'001'001, 10, 9, true},
+                    // Rounded up, so that the tick falls after the boundary.
+                    BoundaryRow{"JustBeforeTheBoundary", 1'000'009'999, 10, 1, true},
+                    BoundaryRow{"WholeSecond", 1'000'250'000, 1000, 750, true},
+                    // Before 1970 the multiples go on below zero.
+                    BoundaryRow{"BeforeTheEpoch", -3'400, 10, 4, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Controls, TimerOfADivisorOfASecondFirstTicksAtTheNextMultiple) {
+    TTimer timer(nullptr);
+    timer.SetWallClock([] { return std::int64_t{1'000'003'400}; });
+    timer.SetInterval(10);
+    timer.SetOnTimer([](TObject*) {});
+    EXPECT_GE(timer.MSecsToNextTick(), 5);
+    EXPECT_LE(timer.MSecsToNextTick(), 7);
+    // 1500 ms meets no second boundary: its first tick is a whole interval away.
+    timer.SetInterval(1500);
+    EXPECT_GE(timer.MSecsToNextTick(), 1400);
+    timer.SetInterval(0);
+    EXPECT_EQ(timer.MSecsToNextTick(), -1);
+}
+
+// The wall clock as the timer sees it, shifted by `shift` µs, and the time
+// since the 10 ms boundary before each tick.
+struct TickTimes {
+    std::int64_t shift = 0;
+    std::vector<std::int64_t> since;
+    QEventLoop loop;
+    std::size_t wanted = 0;
+
+    std::int64_t Now() const { return SystemWallClock() + shift; }
+    void Tick() {
+        since.push_back(Now() % 10'000);
+        if (since.size() == wanted) loop.quit();
+    }
+    // Runs the event loop, nothing else, for `ticks` ticks afresh.
+    void Run(std::size_t ticks) {
+        since.clear();
+        wanted = ticks;
+        QTimer::singleShot(3000, &loop, [this] { loop.quit(); });  // lest a fault hang the test
+        loop.exec();
+    }
+};
+
+std::int64_t MedianSinceBoundary(std::vector<std::int64_t> since) {
+    std::sort(since.begin(), since.end());
+    return since[since.size() / 2];
+}
+
+TEST_F(Controls, TimerTicksJustAfterTheWallClocksBoundariesAndFollowsItsSteps) {
+    TTimer timer(nullptr);
+    TickTimes times;
+    timer.SetWallClock([&] { return times.Now(); });
+    timer.SetInterval(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    timer.SetOnTimer([&](TObject*) { times.Tick(); });
+    times.Run(25);
+    ASSERT_EQ(times.since.size(), 25u);
+    // One wake-up a tick: no second shot while aligning.
+    EXPECT_GE(elapsed.elapsed(), 240);
+    EXPECT_LE(MedianSinceBoundary(times.since), 3'000);
+
+    // The wall clock steps on by 4.3 ms: ticks move onto its new boundaries.
+    times.shift = 4'300;
+    times.Run(25);
+    ASSERT_EQ(times.since.size(), 25u);
+    EXPECT_LE(MedianSinceBoundary(times.since), 3'000);
 }
 
 TEST_F(Controls, FailingTicksAreShownAndTheTimerGoesOn) {
