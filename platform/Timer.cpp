@@ -32,8 +32,12 @@ unsigned MSecsToBoundary(std::int64_t nowUs, unsigned interval) {
     return static_cast<unsigned>((toGo + 999) / 1000);
 }
 
+// The event loop delivers timer events on a millisecond grid, up to about
+// 1.1 ms late, after a first tick itself up to a millisecond past its
+// boundary: 2 ms leaves those alone and restarts the timer only for drift
+// and late ticks.
 bool OffBoundary(std::int64_t nowUs, unsigned interval) {
-    return SinceBoundary(nowUs, interval) > 1000;
+    return SinceBoundary(nowUs, interval) > 2000;
 }
 
 int TTimer::SystemLimit() {

@@ -6,8 +6,8 @@
 // An interval that divides a second ticks just after the wall clock's
 // multiples of it, so that a clock showing seconds shows each new one
 // within a tick: the first tick comes at the next multiple, and a tick
-// that finds itself more than a millisecond off aims the next one at a
-// multiple again: the toolkit's timer keeps a phase of its own on the
+// that finds itself more than 2 ms off aims the next one at a multiple
+// again: the toolkit's timer keeps a phase of its own on the
 // monotonic clock, which late ticks shift and which knows nothing of the
 // wall clock being slewed or stepped.
 
@@ -24,7 +24,7 @@ std::int64_t SystemWallClock();
 // Milliseconds from nowUs to the first multiple of interval ms after it,
 // rounded up so that the tick falls after it: [1, interval].
 unsigned MSecsToBoundary(std::int64_t nowUs, unsigned interval);
-// Whether a tick at nowUs is more than 1 ms after the multiple of interval
+// Whether a tick at nowUs is more than 2 ms after the multiple of interval
 // ms before it, which takes in ticks that come early.
 bool OffBoundary(std::int64_t nowUs, unsigned interval);
 

@@ -388,8 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BoundaryRow{"Control", 1'000'003'400, 10, 7, true},
                     // On a boundary the next one is a whole interval away.
                     BoundaryRow{"OnTheBoundary", 1'000'000'000, 10, 10, false},
-                    BoundaryRow{"WithinAMillisecond", 1'000'001'000, 10, 9, false},
-                    BoundaryRow{"JustOverAMillisecond", 1'000'001'001, 10, 9, true},
+                    // The event loop's own lateness is no reason to restart.
+                    BoundaryRow{"WithinTwoMilliseconds", 1'000'002'000, 10, 8, false},
+                    BoundaryRow{"JustOverTwoMilliseconds", 1'000'002'001, 10, 8, true},
                     // Rounded up, so that the tick falls after the boundary.
                     BoundaryRow{"JustBeforeTheBoundary", 1'000'009'999, 10, 1, true},
                     BoundaryRow{"WholeSecond", 1'000'250'000, 1000, 750, true},
