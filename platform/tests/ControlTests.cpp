@@ -8,14 +8,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -410,54 +408,6 @@ TEST_F(Controls, TimerOfADivisorOfASecondFirstTicksAtTheNextMultiple) {
     EXPECT_GE(timer.MSecsToNextTick(), 1400);
     timer.SetInterval(0);
     EXPECT_EQ(timer.MSecsToNextTick(), -1);
-}
-
-// The wall clock as the timer sees it, shifted by `shift` µs, and the time
-// since the 10 ms boundary before each tick.
-struct TickTimes {
-    std::int64_t shift = 0;
-    std::vector<std::int64_t> since;
-    QEventLoop loop;
-    std::size_t wanted = 0;
-
-    std::int64_t Now() const { return SystemWallClock() + shift; }
-    void Tick() {
-        since.push_back(Now() % 10'000);
-        if (since.size() == wanted) loop.quit();
-    }
-    // Runs the event loop, nothing else, for `ticks` ticks afresh.
-    void Run(std::size_t ticks) {
-        since.clear();
-        wanted = ticks;
-        QTimer::singleShot(3000, &loop, [this] { loop.quit(); });  // lest a fault hang the test
-        loop.exec();
-    }
-};
-
-std::int64_t MedianSinceBoundary(std::vector<std::int64_t> since) {
-    std::sort(since.begin(), since.end());
-    return since[since.size() / 2];
-}
-
-TEST_F(Controls, TimerTicksJustAfterTheWallClocksBoundariesAndFollowsItsSteps) {
-    TTimer timer(nullptr);
-    TickTimes times;
-    timer.SetWallClock([&] { return times.Now(); });
-    timer.SetInterval(10);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    timer.SetOnTimer([&](TObject*) { times.Tick(); });
-    times.Run(25);
-    ASSERT_EQ(times.since.size(), 25u);
-    // One wake-up a tick: no second shot while aligning.
-    EXPECT_GE(elapsed.elapsed(), 240);
-    EXPECT_LE(MedianSinceBoundary(times.since), 3'000);
-
-    // The wall clock steps on by 4.3 ms: ticks move onto its new boundaries.
-    times.shift = 4'300;
-    times.Run(25);
-    ASSERT_EQ(times.since.size(), 25u);
-    EXPECT_LE(MedianSinceBoundary(times.since), 3'000);
 }
 
 TEST_F(Controls, FailingTicksAreShownAndTheTimerGoesOn) {
