@@ -7,6 +7,8 @@ namespace {
 
 constexpr char16_t Replacement = u'\uFFFD';
 
+bool IsSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+
 bool IsTrail(unsigned char b) {
     return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
 }
@@ -118,9 +120,15 @@ std::string Utf16ToCp949(std::u16string_view text) {
         return out;
     }
 
+    // Code page 949 holds nothing beyond the BMP, and glibc drops some of those
+    // code points (the tag characters) with no error, so text with surrogates
+    // never goes to iconv whole.
+    bool surrogates = false;
+    for (const char16_t u : text) surrogates = surrogates || IsSurrogate(u);
+
     Converters& c = Shared();
     std::size_t n = 0;
-    if (c.Encode(text, out.data(), out.size(), n)) {
+    if (!surrogates && c.Encode(text, out.data(), out.size(), n)) {
         out.resize(n);
         return out;
     }
@@ -133,7 +141,7 @@ std::string Utf16ToCp949(std::u16string_view text) {
         std::size_t got = 0;
         if (u < 0x80)
             out[n++] = static_cast<char>(u);
-        else if (c.Encode(text.substr(pos, len), out.data() + n, 2, got) && got > 0)
+        else if (!IsSurrogate(u) && c.Encode(text.substr(pos, len), out.data() + n, 2, got) && got > 0)
             n += got;
         else
             out[n++] = '?';

@@ -82,7 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"EmojiIsOneQuestionMark", u"a\U0001F600b", "a?b"},
                       EncodeCase{"LoneHighSurrogate", std::u16string(u"a") + char16_t(0xD83D) + u"b", "a?b"},
                       EncodeCase{"LoneLowSurrogateAtEnd", std::u16string(u"가") + char16_t(0xDE00), Ga + "?"},
-                      EncodeCase{"UnmappedBetweenMapped", u"가\u0080나", Ga + "?" + Na}),
+                      EncodeCase{"UnmappedBetweenMapped", u"가\u0080나", Ga + "?" + Na},
+                      // The C library drops tag characters (U+E0000-E007F) without a
+                      // word; each must still leave its "?", with Hangul beside it.
+                      EncodeCase{"TagCharacterIsOneQuestionMark", u"가\U000E0023#", Ga + "?#"},
+                      EncodeCase{"TagCharacterAfterAsciiOnly", std::u16string(u"@\0", 2) + u"\U000E0023",
+                                 std::string("@\0?", 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DecodeCase {
