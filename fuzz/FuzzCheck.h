@@ -3,6 +3,7 @@
 // it fails, and the running of a conversion that may raise.
 
 #include "AnsiString.h"
+#include "ClockText.h"
 #include "Exceptions.h"
 
 #include <cstddef>
@@ -43,4 +44,9 @@ auto Attempt(Convert&& convert, const AnsiString& message) -> std::optional<decl
     } catch (...) {
         FuzzFail("an exception other than EConvertError", __FILE__, __LINE__);
     }
+}
+
+// StrToTime, refusing only with its own message.
+inline std::optional<TDateTime> ReadTime(const AnsiString& text, const TFormatSettings& fs) {
+    return Attempt([&] { return StrToTime(text, fs); }, "'" + text + "' is not a valid time");
 }

@@ -18,10 +18,6 @@ std::optional<TDateTime> Read(const AnsiString& text, const TFormatSettings& fs)
                    "'" + text + "' is not a valid date and time");
 }
 
-std::optional<TDateTime> ReadTime(const AnsiString& text, const TFormatSettings& fs) {
-    return Attempt([&] { return StrToTime(text, fs); }, "'" + text + "' is not a valid time");
-}
-
 // No date starts here: the first byte after the blanks is a letter or a
 // byte of a Hangul syllable, or no date separator parts numbers.
 bool CannotBeDate(const AnsiString& text, const TFormatSettings& fs) {
