@@ -1,6 +1,6 @@
 #include "Entry.h"
 
-#include "CodePage.h"
+#include "Cp949.h"
 
 #include <QFile>
 #include <QString>

@@ -10,8 +10,7 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
-    GetFormatSettings();
-    TApplication application(argc, argv, ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    TApplication application(argc, argv, ExecutablePath(argc > 0 ? argv[0] : nullptr), GetFormatSettings());
     // The window and its taskbar entry show the program's icon, and the
     // desktop matches the window to its desktop entry.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/countdown.png")));

@@ -5,7 +5,10 @@
 #include "counting_allocator.h"
 
 #include "Clock.h"
-#include "ClockText.h"
+#include "IntegerText.h"
+#include "LocaleSource.h"
+#include "ReadTime.h"
+#include "TimeText.h"
 #include "Countdown.h"
 #include "FormatSettings.h"
 
@@ -262,7 +265,7 @@ void BM_Timer1Timer(benchmark::State& state) {
     countdown.Button1Click();  // 00:10:00 to go
     AllocationCounter count(state);
     for (auto _ : state) countdown.Timer1Timer();
-    if (!countdown.Running) state.SkipWithError("the countdown did not start");
+    if (!countdown.State().Running) state.SkipWithError("the countdown did not start");
 }
 BENCHMARK(BM_Timer1Timer);
 

@@ -20,16 +20,8 @@ LocalTime SimulatedClock::Read() const { return raw_; }
 
 void SimulatedClock::Set(const LocalTime& t) { raw_ = t; }
 
-namespace {
-
-constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
-}
-
-}  // namespace
-
 void SimulatedClock::Advance(std::int64_t msecs) {
-    const std::int64_t days = DaysFromCivil(raw_.Year, raw_.Month, raw_.Day);
+    const std::int64_t days = DayNumber(raw_.Year, raw_.Month, raw_.Day);
     const std::int64_t msOfDay = MSecOfDay(raw_.Hour, raw_.Minute, raw_.Second, raw_.Millisecond) + msecs;
     const std::int64_t dayShift = FloorDiv(msOfDay, MSecsPerDay);
     const std::int64_t t = msOfDay - dayShift * MSecsPerDay;  // [0, 86'399'999]

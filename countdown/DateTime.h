@@ -9,14 +9,21 @@ using TDateTime = double;
 
 constexpr std::int64_t MSecsPerDay = 86'400'000;
 
+// a div b rounded towards minus infinity; b > 0.
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+constexpr bool IsLeapYear(std::int64_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
 // Proleptic Gregorian day number: 1899-12-30 is 0, 2005-02-22 is 38'405.
-// Valid for year in [1, 9999], month in [1, 12], day in [1, days of month].
-constexpr std::int32_t DayNumber(int year, int month, int day) {
+// Any year (year 0 being 1 BC), month in [1, 12], day in [1, 31].
+constexpr std::int64_t DayNumber(std::int64_t year, int month, int day) {
     constexpr int before[2][12] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
                                    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int y = year - 1;
-    return y * 365 + y / 4 - y / 100 + y / 400 + before[leap][month - 1] + day - 693'594;
+    const std::int64_t y = year - 1;
+    return y * 365 + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400) + before[IsLeapYear(year)][month - 1] +
+           day - 693'594;
 }
 
 // [0, 86'399'999] for hour < 24, minute < 60, second < 60, msec < 1000.
@@ -46,32 +53,17 @@ constexpr CivilDate CivilFromDays(std::int64_t dayNumber) {
     return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-// The day number of any proleptic Gregorian date, month [1, 12],
-// day [1, 31]; the companion of CivilFromDays beyond the years 1 to 9999.
-constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
-    const std::int64_t y = month <= 2 ? year - 1 : year;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;                                    // [0, 399]
-    const std::int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // [0, 365]
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146'096]
-    return era * 146'097 + doe - 693'899;
-}
-
-constexpr bool IsLeapYear(std::int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // [28, 31] for month in [1, 12].
 constexpr int DaysInMonth(std::int64_t year, int month) {
     constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-static_assert(DaysFromCivil(2005, 2, 22) == DayNumber(2005, 2, 22));
+static_assert(DayNumber(2005, 2, 22) == 38'405 && DayNumber(1, 1, 1) == -693'593);
 static_assert(CivilFromDays(38'405).Year == 2005 && CivilFromDays(38'405).Month == 2 &&
               CivilFromDays(38'405).Day == 22);
 static_assert(CivilFromDays(0).Year == 1899 && CivilFromDays(0).Month == 12 && CivilFromDays(0).Day == 30);
-static_assert(DaysFromCivil(1, 1, 1) == DayNumber(1, 1, 1));
+static_assert(DayNumber(0, 12, 31) == -693'594 && DayNumber(-400, 1, 1) == -693'594 - 146'097 - 365);
 
 // A time of day broken into fields, as the clock text shows it.
 struct TimeFields {
@@ -83,5 +75,5 @@ struct TimeFields {
 
 // The time of day of a value: its millisecond count rounded half to even,
 // then the magnitude's remainder of a day, seconds cut. -0.25 gives 06:00:00.
-// Defined for every double (see ClockText.cpp for NaN and infinities).
+// Defined for every double: NaN and the infinities give 00:00:00.
 TimeFields TimeOfDay(TDateTime value);

@@ -1,8 +1,8 @@
 #include "FormatSettings.h"
 
-#include "ClockText.h"
+#include "IntegerText.h"
+#include "LocaleSource.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -53,16 +53,4 @@ TFormatSettings ReadFormatSettings(const LocaleSource& source) {
     return fs;
 }
 
-// The reference until start-up reads the user's locale. KoreanLocale holds
-// nothing but literals, so this does not depend on another unit's start-up.
-TFormatSettings FormatSettings = ReadFormatSettings(KoreanLocale());
-
-std::string UserTimeLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return value;
-    }
-    return {};
-}
-
-void GetFormatSettings() { FormatSettings = ReadFormatSettings(PosixLocale(UserTimeLocaleName())); }
+TFormatSettings GetFormatSettings() { return ReadFormatSettings(PosixLocale(UserTimeLocaleName())); }

@@ -1,85 +1,28 @@
 #pragma once
-// The time settings that all formatting and reading of times uses. They are
-// process-wide, read from the user's locale at start and again when the
+// The time settings that all formatting and reading of times uses, passed
+// to every operation that needs them. The application holds the process's
+// one copy: read from the user's locale at start, and again when the
 // desktop reports a change of its regional settings.
 
 #include "AnsiString.h"
-
-#include <cstddef>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "DateFormat.h"
+#include "TimeFormat.h"
 
 struct TFormatSettings {
     char TimeSeparator = ':';
     AnsiString TimeAMString = "am";
     AnsiString TimePMString = "pm";
     char DecimalSeparator = '.';
-    AnsiString LongTimeFormat = "h:mm:ss AMPM";
+    TimeFormat LongTimeFormat = "h:mm:ss AMPM";
     char DateSeparator = '-';
-    AnsiString ShortDateFormat = "yyyy-MM-dd";
+    DateFormat ShortDateFormat = "yyyy-MM-dd";
 };
 
-// The locale items the settings are built from.
-enum class LocaleItem {
-    TimeSeparator,     // ":"
-    AMDesignator,      // "오전"
-    PMDesignator,      // "오후"
-    DecimalSeparator,  // "."
-    TimeFormat,        // "0": 12-hour clock, "1": 24-hour clock
-    TimeLeadingZero,   // "0": no leading zero on hours, "1": two digits
-    TimeMarkPosition,  // "0": designator after the time, "1": before it
-    DateSeparator,     // "-"
-    ShortDate,         // "yyyy-MM-dd"
-};
-
-// Where locale items come from. A query fails (nullopt) when the item cannot
-// be had or its value, with a terminating zero, needs more than `capacity`
-// bytes; an item held empty answers "".
-class LocaleSource {
-public:
-    virtual ~LocaleSource() = default;
-    virtual std::optional<AnsiString> Query(LocaleItem item, std::size_t capacity) const = 0;
-};
-
-// The Korean reference items, whatever the machine has.
-class KoreanLocale final : public LocaleSource {
-public:
-    std::optional<AnsiString> Query(LocaleItem item, std::size_t capacity) const override;
-};
-
-// A locale of the C library (newlocale, nl_langinfo_l), its texts converted
-// to code page 949. The neutral locales (empty, "C", "POSIX", "C.UTF-8") and
-// every Korean one answer as KoreanLocale does.
-class PosixLocale final : public LocaleSource {
-public:
-    explicit PosixLocale(std::string name);
-    ~PosixLocale() override;
-    PosixLocale(const PosixLocale&) = delete;
-    PosixLocale& operator=(const PosixLocale&) = delete;
-    std::optional<AnsiString> Query(LocaleItem item, std::size_t capacity) const override;
-
-private:
-    std::string name_;
-    bool reference_;
-    void* locale_;  // locale_t, or null when the locale is not installed
-};
-
-// The items that the C library's strftime formats give (T_FMT, T_FMT_AMPM,
-// D_FMT), in the locale's code set: TimeFormat, TimeLeadingZero,
-// TimeMarkPosition, TimeSeparator, DateSeparator and ShortDate. nullopt for
-// the other items and where the formats lack what the item needs.
-std::optional<std::string> ItemFromFormats(LocaleItem item, std::string_view timeFormat,
-                                           std::string_view ampmFormat, std::string_view dateFormat);
-
-// LC_ALL, else LC_TIME, else LANG; empty when none is set.
-std::string UserTimeLocaleName();
+class LocaleSource;
 
 // Builds every setting from the source, with the fallbacks of a failed query.
 TFormatSettings ReadFormatSettings(const LocaleSource& source);
 
-// The process-wide settings. Start-up fills them from the user's locale.
-extern TFormatSettings FormatSettings;
-
-// Reads the user's time locale anew into FormatSettings.
-void GetFormatSettings();
+// The settings of the user's time locale (LC_ALL, else LC_TIME, else LANG),
+// read anew.
+TFormatSettings GetFormatSettings();

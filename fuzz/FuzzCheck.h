@@ -3,7 +3,9 @@
 // it fails, and the running of a conversion that may raise.
 
 #include "AnsiString.h"
-#include "ClockText.h"
+#include "IntegerText.h"
+#include "ReadTime.h"
+#include "TimeText.h"
 #include "Exceptions.h"
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // The time settings the clock-text targets run every input under.
 
 #include "FormatSettings.h"
+#include "LocaleSource.h"
 
 #include <array>
 

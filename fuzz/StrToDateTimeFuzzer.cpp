@@ -4,7 +4,7 @@
 // StrToTime reads it; a time after a date adds to the date, and is taken
 // from it for a date before day 0.
 
-#include "ClockText.h"
+#include "ReadTime.h"
 #include "FuzzCheck.h"
 #include "FuzzSettings.h"
 

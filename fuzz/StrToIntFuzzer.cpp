@@ -1,7 +1,7 @@
 // StrToInt on any bytes against a plain model of its rules, and IntToStr of
 // every value read: the shortest decimal text, which reads back the same.
 
-#include "ClockText.h"
+#include "IntegerText.h"
 #include "FuzzCheck.h"
 
 #include <string>

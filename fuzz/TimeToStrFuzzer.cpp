@@ -6,7 +6,7 @@
 // Input: exactly 8 bytes are the bits of the double; any other input is
 // read as decimal text (strtod), so seeds can say "nan" or "-0.25".
 
-#include "ClockText.h"
+#include "TimeText.h"
 #include "FuzzCheck.h"
 #include "FuzzSettings.h"
 
@@ -58,7 +58,7 @@ std::string ExpectedText(const TFormatSettings& fs, const TimeFields& t) {
     const int hour12 = t.Hour % 12 == 0 ? 12 : t.Hour % 12;
     const std::string sep(1, fs.TimeSeparator);
     const std::string rest = sep + TwoDigits(t.Minute) + sep + TwoDigits(t.Second);
-    const std::string& format = fs.LongTimeFormat.str();
+    const std::string& format = fs.LongTimeFormat.Text().str();
     if (format == "AMPM h:mm:ss") return designator + " " + std::to_string(hour12) + rest;
     if (format == "h:mm:ss AMPM") return std::to_string(hour12) + rest + " " + designator;
     FUZZ_CHECK(format == "hh:mm:ss");

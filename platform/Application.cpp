@@ -1,8 +1,7 @@
 #include "Application.h"
 
-#include "CodePage.h"
+#include "Cp949.h"
 #include "Exceptions.h"
-#include "FormatSettings.h"
 #include "QtText.h"
 
 #include <QAbstractButton>
@@ -77,8 +76,8 @@ AnsiString DisplayMessage(const AnsiString& message) {
     return message;
 }
 
-TApplication::TApplication(int& argc, char** argv, AnsiString exePath)
-    : TComponent(nullptr), title_(TitleFromPath(exePath)) {
+TApplication::TApplication(int& argc, char** argv, AnsiString exePath, TFormatSettings settings)
+    : TComponent(nullptr), title_(TitleFromPath(exePath)), settings_(std::move(settings)) {
     if (!QApplication::instance()) qtApp_ = std::make_unique<QApplication>(argc, argv);
     events_ = std::make_unique<Events>(*this);
     QGuiApplication::setApplicationDisplayName(ToQString(title_));
@@ -143,10 +142,14 @@ void TApplication::ShowException(const std::exception& e) {
     if (active && active->isVisible()) active->activateWindow();
 }
 
+void TApplication::SetFormatSettings(const TFormatSettings& settings) {
+    settings_ = settings;
+    SettingsChanged();
+}
+
 void TApplication::LocaleChanged() {
     try {
-        GetFormatSettings();
-        SettingsChanged();
+        SetFormatSettings(GetFormatSettings());
     } catch (const std::exception& e) {
         HandleException(e);
     }

@@ -2,9 +2,9 @@
 // The application: owns the forms, the first of which is the main window,
 // runs the message loop, and is the one exception display.
 
+#include "FormatSettings.h"
 #include "Forms.h"
 
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -20,16 +20,23 @@ public:
     // first ".", lower case from its second byte on, and its first byte in
     // upper case, as Linux names programs in lower case ("countdown" gives
     // "Countdown"). It is the application's display name, so it shows on
-    // the taskbar entry, and the caption of every error box.
-    explicit TApplication(int& argc, char** argv, AnsiString exePath);
+    // the taskbar entry, and the caption of every error box. `settings` are
+    // the process's format settings, as read at start.
+    TApplication(int& argc, char** argv, AnsiString exePath, TFormatSettings settings);
     ~TApplication() override;
 
     const AnsiString& Title() const { return title_; }
 
-    // Creates a form owned by the application in zero-filled storage. `ref`
-    // is set before the constructor runs and reset to null if it throws (the
-    // exception goes on, for the entry to show); then OnCreate runs, and the
-    // first form becomes the main form.
+    // The one copy of the format settings that the forms and their
+    // components use; they keep references to it, so it is replaced in
+    // place. Setting it shows every clock text anew.
+    const TFormatSettings& FormatSettings() const { return settings_; }
+    void SetFormatSettings(const TFormatSettings& settings);
+
+    // Creates a form owned by the application. `ref` is set before the
+    // constructor runs and reset to null if it throws (the exception goes
+    // on, for the entry to show); then OnCreate runs, and the first form
+    // becomes the main form.
     template <class T, class... Args>
     void CreateForm(T*& ref, Args&&... args);
     TForm* MainForm() const { return mainForm_; }
@@ -66,13 +73,14 @@ public:
 private:
     class Events;  // what the application hears of the desktop
     void FormCreated(TForm* form);
-    // The desktop's regional settings changed: FormatSettings are read
+    // The desktop's regional settings changed: the user's settings are read
     // anew and every component shows its clock texts again.
     void LocaleChanged();
 
     std::unique_ptr<QApplication> qtApp_;
     std::unique_ptr<Events> events_;
     AnsiString title_;
+    TFormatSettings settings_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool showing_ = false;
@@ -83,7 +91,6 @@ private:
 template <class T, class... Args>
 void TApplication::CreateForm(T*& ref, Args&&... args) {
     void* storage = ::operator new(sizeof(T));
-    std::memset(storage, 0, sizeof(T));
     ref = static_cast<T*>(storage);
     T* form;
     try {

@@ -51,6 +51,11 @@ TApplication* TComponent::Application() const {
     return nullptr;
 }
 
+const TFormatSettings& TComponent::FormatSettings() const {
+    if (TApplication* app = Application()) return app->FormatSettings();
+    throw EComponentError(Format("%s has no application", {name_}));
+}
+
 void TComponent::Dispatch(const TNotifyEvent& handler, TObject* sender) {
     if (!handler) return;
     try {

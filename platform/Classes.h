@@ -13,6 +13,7 @@
 class TApplication;
 class TForm;
 struct DesignValue;
+struct TFormatSettings;
 
 class TObject {
 public:
@@ -46,13 +47,16 @@ public:
     virtual void ReadSetting(const std::string& name, const DesignValue& value);
     // Called once the whole design is applied.
     virtual void Loaded() {}
-    // The desktop's regional settings changed and FormatSettings hold them
-    // anew: a component that shows a text made with them shows it again.
-    // Passes on to what it owns.
+    // The desktop's regional settings changed and the application's format
+    // settings hold them anew: a component that shows a text made with them
+    // shows it again. Passes on to what it owns.
     virtual void SettingsChanged();
 
     // The application at the top of the owner chain, or null.
     TApplication* Application() const;
+    // The format settings of that application; raises EComponentError
+    // "<name> has no application" for a component outside any.
+    const TFormatSettings& FormatSettings() const;
 
 protected:
     // Calls a handler at the place the toolkit dispatched an event: a

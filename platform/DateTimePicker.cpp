@@ -1,98 +1,46 @@
 #include "DateTimePicker.h"
 
-#include "ClockText.h"
-#include "CodePage.h"
+#include "Cp949.h"
 #include "Design.h"
 #include "Errors.h"
-#include "FormatSettings.h"
 #include "QtText.h"
+#include "TimeText.h"
 
 #include <QAbstractSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <cctype>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-enum class FieldKind { Hour, Minute, Second, MSec, Designator };
-
-// The numeric fields of a time format in the order they are shown, and
-// whether it has a designator (a 12-hour clock).
-struct FormatFields {
-    std::vector<FieldKind> numbers;
-    bool twelveHour = false;
-};
-
-FormatFields ReadFormat(const AnsiString& format) {
-    FormatFields f;
-    const std::string_view s = format.view();
-    auto startsWith = [&](std::size_t pos, std::string_view word) {
-        if (s.size() - pos < word.size()) return false;
-        for (std::size_t i = 0; i < word.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(s[pos + i])) != word[i]) return false;
-        return true;
-    };
-    FieldKind last = FieldKind::Designator;
-    for (std::size_t pos = 0; pos < s.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[pos])));
-        if (c == '"' || c == '\'') {  // quoted literal text
-            const std::size_t end = s.find(s[pos], pos + 1);
-            pos = end == std::string_view::npos ? s.size() : end + 1;
-            continue;
-        }
-        if (startsWith(pos, "am/pm") || startsWith(pos, "ampm") || startsWith(pos, "a/p")) {
-            f.twelveHour = true;
-            pos += startsWith(pos, "a/p") ? 3 : (startsWith(pos, "ampm") ? 4 : 5);
-            continue;
-        }
-        FieldKind kind;
-        bool field = true;
-        switch (c) {
-        case 'h': kind = FieldKind::Hour; break;
-        case 'n': case 'm': kind = FieldKind::Minute; break;
-        case 's': kind = FieldKind::Second; break;
-        case 'z': kind = FieldKind::MSec; break;
-        default: field = false; kind = FieldKind::Designator; break;
-        }
-        if (field && (f.numbers.empty() || last != kind)) f.numbers.push_back(kind);
-        last = field ? kind : FieldKind::Designator;
-        pos += Cp949CharLength(s, pos);  // a trail byte is never a format letter
-    }
-    if (f.numbers.empty()) f.numbers = {FieldKind::Hour, FieldKind::Minute, FieldKind::Second};
-    return f;
-}
-
+// A field of the shown time, in UTF-16 units of the shown text.
 struct ShownField {
-    FieldKind kind;
-    int start, length;  // in the shown text
+    TimeStep::Kind kind;  // Designator, Hour, Minute or Second
+    int start, length;
 };
 
-// The fields of a shown time: runs of digits in the format's order, and the
-// designator where the text has one.
-std::vector<ShownField> SplitShown(const QString& shown, const FormatFields& format) {
-    const QString am = ToQString(FormatSettings.TimeAMString);
-    const QString pm = ToQString(FormatSettings.TimePMString);
-    std::vector<ShownField> fields;
-    std::size_t number = 0;
-    for (int i = 0; i < shown.size();) {
-        int j = i;
-        if (shown[i].isDigit()) {
-            while (j < shown.size() && shown[j].isDigit()) ++j;
-            if (number < format.numbers.size()) fields.push_back({format.numbers[number++], i, j - i});
-        } else if (shown[i].isLetter()) {
-            while (j < shown.size() && shown[j].isLetter()) ++j;
-            const QString word = shown.mid(i, j - i);
-            if (format.twelveHour && (word == am || word == pm)) fields.push_back({FieldKind::Designator, i, j - i});
-        } else {
-            ++j;
+// The fields of a clock text, from its bytes to the units that show them:
+// each code page 949 character is one unit.
+std::vector<ShownField> ShownFields(const AnsiString& text, const std::vector<ClockTextField>& fields) {
+    std::vector<ShownField> shown;
+    const std::string_view bytes = text.view();
+    std::size_t pos = 0;
+    int unit = 0;
+    auto unitAt = [&](std::size_t byte) {
+        while (pos < byte && pos < bytes.size()) {
+            pos += Cp949CharLength(bytes, pos);
+            ++unit;
         }
-        i = j;
+        return unit;
+    };
+    for (const ClockTextField& f : fields) {
+        const int start = unitAt(f.Begin);
+        shown.push_back({f.Kind, start, unitAt(f.End) - start});
     }
-    return fields;
+    return shown;
 }
 
 }  // namespace
@@ -110,8 +58,10 @@ public:
         setKeyboardTracking(false);
     }
 
-    void Display(const QString& text) {
-        if (lineEdit()->text() != text) lineEdit()->setText(text);
+    void Display(const AnsiString& text, const std::vector<ClockTextField>& fields) {
+        fields_ = ShownFields(text, fields);
+        const QString shown = ToQString(text);
+        if (lineEdit()->text() != shown) lineEdit()->setText(shown);
         if (hasFocus()) SelectField();
     }
 
@@ -121,18 +71,18 @@ public:
     }
 
     void stepBy(int steps) override {
-        const auto fields = Fields();
+        const auto& fields = fields_;
         if (fields.empty()) return;
         const ShownField f = FieldAt(fields);
         pending_ = -1;
         TimeFields t = TimeOfDay(owner_->Time());
         auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
         switch (f.kind) {
-        case FieldKind::Hour: t.Hour = wrap(t.Hour + steps, 24); break;
-        case FieldKind::Minute: t.Minute = wrap(t.Minute + steps, 60); break;
-        case FieldKind::Second: t.Second = wrap(t.Second + steps, 60); break;
-        case FieldKind::MSec: t.MSec = wrap(t.MSec + steps, 1000); break;
-        case FieldKind::Designator: t.Hour = wrap(t.Hour + 12 * steps, 24); break;
+        case TimeStep::Hour: t.Hour = wrap(t.Hour + steps, 24); break;
+        case TimeStep::Minute: t.Minute = wrap(t.Minute + steps, 60); break;
+        case TimeStep::Second: t.Second = wrap(t.Second + steps, 60); break;
+        case TimeStep::Designator: t.Hour = wrap(t.Hour + 12 * steps, 24); break;
+        default: return;
         }
         owner_->UserEdit(MSecOfDay(t.Hour, t.Minute, t.Second, t.MSec));
     }
@@ -141,7 +91,7 @@ protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 
     void keyPressEvent(QKeyEvent* e) override {
-        const auto fields = Fields();
+        const auto& fields = fields_;
         switch (e->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
@@ -182,10 +132,6 @@ protected:
     }
 
 private:
-    std::vector<ShownField> Fields() const {
-        return SplitShown(lineEdit()->text(), ReadFormat(FormatSettings.LongTimeFormat));
-    }
-
     // The chosen field, else the one at the caret.
     int IndexAt(const std::vector<ShownField>& fields) const {
         if (field_ >= 0 && field_ < static_cast<int>(fields.size())) return field_;
@@ -202,7 +148,7 @@ private:
     }
 
     void SelectField() {
-        const auto fields = Fields();
+        const auto& fields = fields_;
         if (fields.empty()) return;
         const ShownField f = FieldAt(fields);
         lineEdit()->setSelection(f.start, f.length);
@@ -212,29 +158,29 @@ private:
     // makes it a two-digit number.
     void TypeDigit(const std::vector<ShownField>& fields, int digit) {
         const ShownField f = FieldAt(fields);
-        if (f.kind == FieldKind::Designator) return;
-        const bool twelve = ReadFormat(FormatSettings.LongTimeFormat).twelveHour;
-        const int max = f.kind == FieldKind::Hour ? (twelve ? 12 : 23) : (f.kind == FieldKind::MSec ? 999 : 59);
+        if (f.kind == TimeStep::Designator) return;
+        const bool twelve = owner_->FormatSettings().LongTimeFormat.TwelveHour();
+        const int max = f.kind == TimeStep::Hour ? (twelve ? 12 : 23) : 59;
         int v = pending_ >= 0 && pending_ * 10 + digit <= max ? pending_ * 10 + digit : digit;
         pending_ = v * 10 <= max ? v : -1;
         TimeFields t = TimeOfDay(owner_->Time());
         switch (f.kind) {
-        case FieldKind::Hour:
+        case TimeStep::Hour:
             if (twelve) {
                 if (v == 0) return;
                 v = v % 12 + (t.Hour >= 12 ? 12 : 0);
             }
             t.Hour = v;
             break;
-        case FieldKind::Minute: t.Minute = v; break;
-        case FieldKind::Second: t.Second = v; break;
-        case FieldKind::MSec: t.MSec = v; break;
-        case FieldKind::Designator: break;
+        case TimeStep::Minute: t.Minute = v; break;
+        case TimeStep::Second: t.Second = v; break;
+        default: break;
         }
         owner_->UserEdit(MSecOfDay(t.Hour, t.Minute, t.Second, t.MSec));
     }
 
     TDateTimePicker* owner_;
+    std::vector<ShownField> fields_;  // of the text shown
     int field_ = 0;  // the first field until the user picks another; -1: the one at the caret
     int pending_ = -1;
 };
@@ -277,7 +223,9 @@ void TDateTimePicker::Assign(TDateTime value) {
 }
 
 void TDateTimePicker::UpdateText() {
-    Spin()->Display(ToQString(TimeToStr(value_)));
+    std::vector<ClockTextField> fields;
+    const AnsiString text = TimeToStr(value_, FormatSettings(), fields);
+    Spin()->Display(text, fields);
 }
 
 void TDateTimePicker::SettingsChanged() {

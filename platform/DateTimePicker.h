@@ -1,6 +1,6 @@
 #pragma once
 // A time picker: holds one whole TDateTime and shows only its time of day,
-// in the process-wide LongTimeFormat, with an up-down control and no
+// in its application's LongTimeFormat, with an up-down control and no
 // calendar. Date and Time are two views of the one value.
 
 #include "Controls.h"

@@ -1,6 +1,6 @@
 #include "MaskText.h"
 
-#include "CodePage.h"
+#include "Cp949.h"
 
 #include <string>
 

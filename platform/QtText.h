@@ -3,7 +3,7 @@
 // sources only.
 
 #include "AnsiString.h"
-#include "CodePage.h"
+#include "Cp949.h"
 
 #include <QString>
 

@@ -7,7 +7,6 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
             {Method("FormCreate", this, &TForm1::FormCreate),
              Method("Timer1Timer", this, &TForm1::Timer1Timer),
              Method("Button1Click", this, &TForm1::Button1Click)}),
-      Countdown(clock, *this),
       Button1(Find<TButton>("Button1")),
       Timer1(Find<TTimer>("Timer1")),
       DateTimePicker(Find<TDateTimePicker>("DateTimePicker")),
@@ -18,56 +17,49 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
       edit2(Find<TEdit>("edit2")),
       MaskEdit1(Find<TMaskEdit>("MaskEdit1")),
       MaskEdit2(Find<TMaskEdit>("MaskEdit2")),
-      MaskEdit3(Find<TMaskEdit>("MaskEdit3")) {}
+      MaskEdit3(Find<TMaskEdit>("MaskEdit3")),
+      controls_(Button1, Edit1, MaskEdit1, MaskEdit2, MaskEdit3, DateTimePicker),
+      countdown_(clock, controls_, FormatSettings()) {}
 
 // The countdown's texts go first, then the base destroys the controls.
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate(TObject*) {
-    Countdown::FormCreate();
+    countdown_.FormCreate();
 }
 
 void TForm1::Timer1Timer(TObject*) {
-    Countdown::Timer1Timer();
+    countdown_.Timer1Timer();
 }
 
 void TForm1::Button1Click(TObject*) {
-    Countdown::Button1Click();
+    countdown_.Button1Click();
 }
 
-AnsiString TForm1::ButtonCaption() const {
-    return Button1->Caption();
+AnsiString WindowControls::ButtonCaption() const {
+    return button_->Caption();
 }
 
-void TForm1::SetButtonCaption(const AnsiString& text) {
-    Button1->SetCaption(text);
+void WindowControls::SetButtonCaption(const AnsiString& text) {
+    button_->SetCaption(text);
 }
 
-void TForm1::SetClockText(const AnsiString& text) {
-    Edit1->SetText(text);
+void WindowControls::SetClockText(const AnsiString& text) {
+    clock_->SetText(text);
 }
 
-TMaskEdit* TForm1::FieldEdit(Field field) const {
-    switch (field) {
-    case Hours: return MaskEdit1;
-    case Minutes: return MaskEdit2;
-    case Seconds: break;
-    }
-    return MaskEdit3;
+AnsiString WindowControls::FieldText(Field field) const {
+    return fields_[field]->Text();
 }
 
-AnsiString TForm1::FieldText(Field field) const {
-    return FieldEdit(field)->Text();
+void WindowControls::SetFieldText(Field field, const AnsiString& text) {
+    fields_[field]->SetText(text);
 }
 
-void TForm1::SetFieldText(Field field, const AnsiString& text) {
-    FieldEdit(field)->SetText(text);
+TDateTime WindowControls::PickerTime() const {
+    return picker_->Time();
 }
 
-TDateTime TForm1::PickerTime() const {
-    return DateTimePicker->Time();
-}
-
-void TForm1::SetPickerTime(TDateTime value) {
-    DateTimePicker->SetTime(value);
+void WindowControls::SetPickerTime(TDateTime value) {
+    picker_->SetTime(value);
 }

@@ -10,7 +10,29 @@
 #include "MaskEdit.h"
 #include "Timer.h"
 
-class TForm1 : public TForm, private CountdownControls, private Countdown {
+// The window's controls as the countdown sees them.
+class WindowControls final : public CountdownControls {
+public:
+    WindowControls(TButton* button, TEdit* clock, TMaskEdit* hours, TMaskEdit* minutes, TMaskEdit* seconds,
+                   TDateTimePicker* picker)
+        : button_(button), clock_(clock), fields_{hours, minutes, seconds}, picker_(picker) {}
+
+    AnsiString ButtonCaption() const override;
+    void SetButtonCaption(const AnsiString& text) override;
+    void SetClockText(const AnsiString& text) override;
+    AnsiString FieldText(Field field) const override;
+    void SetFieldText(Field field, const AnsiString& text) override;
+    TDateTime PickerTime() const override;
+    void SetPickerTime(TDateTime value) override;
+
+private:
+    TButton* button_;
+    TEdit* clock_;
+    TMaskEdit* fields_[3];
+    TDateTimePicker* picker_;
+};
+
+class TForm1 : public TForm {
 public:  // published: the design binds these by name
     TButton* Button1;
     TTimer* Timer1;
@@ -29,20 +51,15 @@ public:  // published: the design binds these by name
     void Button1Click(TObject* Sender);
 
 public:
-    // Loads the design "TForm1"; the clock is the one the countdown reads.
+    // Loads the design "TForm1"; the clock is the one the countdown reads,
+    // the format settings its application's.
     TForm1(TComponent* Owner, const Clock& clock);
     ~TForm1() override;
 
 private:
-    AnsiString ButtonCaption() const override;
-    void SetButtonCaption(const AnsiString& text) override;
-    void SetClockText(const AnsiString& text) override;
-    AnsiString FieldText(CountdownControls::Field field) const override;
-    void SetFieldText(CountdownControls::Field field, const AnsiString& text) override;
-    TDateTime PickerTime() const override;
-    void SetPickerTime(TDateTime value) override;
-
-    TMaskEdit* FieldEdit(CountdownControls::Field field) const;
+    // After the published fields, which they are made from.
+    WindowControls controls_;
+    Countdown countdown_;
 };
 
 extern TForm1* Form1;

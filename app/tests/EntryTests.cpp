@@ -1,10 +1,10 @@
 // The entry: how the show command opens the window, failures of start-up and
 // of FormCreate on their way to the exception display, exit code 0 on every
 // path, and the executable's name as the title is made from it.
-#include "CodePage.h"
+#include "Cp949.h"
 #include "Entry.h"
 #include "Exceptions.h"
-#include "FormatSettings.h"
+#include "TestSupport.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -18,10 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-void PrintTo(const AnsiString& s, std::ostream* os) {
-    *os << '"' << s.str() << '"';
-}
 
 namespace {
 
@@ -37,9 +33,7 @@ AnsiString Cp949(const char16_t* text) {
 class Entry : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings;
-        FormatSettings = ReadFormatSettings(KoreanLocale());
-        app = std::make_unique<TApplication>(noArgs, nullptr, "countdown");
+        app = std::make_unique<TApplication>(noArgs, nullptr, "countdown", ReferenceSettings());
         app->SetOnException([this](const std::exception& e) {
             shown.push_back(e.what());
             windowShownAtFailure.push_back(Form1 && Form1->Widget()->isVisible());
@@ -51,7 +45,6 @@ protected:
         context.reset();
         app.reset();
         Form1 = nullptr;
-        FormatSettings = saved_;
     }
 
     // The entry with the program's window; `inLoop` runs once the message
@@ -74,7 +67,6 @@ protected:
     bool loopRan = false;
 
 private:
-    TFormatSettings saved_;
 };
 
 enum class Opens { Normal, Maximized, Minimized };
@@ -156,7 +148,7 @@ TEST(FileName, ComesToTheTitleInCodePage949) {
     // UTF-8 bytes taken as they are would give the title rule broken syllables.
     EXPECT_EQ(FileNameToCp949("/opt/\xec\x8b\x9c\xea\xb3\x84/\xec\xb9\xb4\xec\x9a\xb4\xed\x8a\xb8.bin"),
               Cp949(u"/opt/시계/카운트.bin"));
-    TApplication app(noArgs, nullptr, FileNameToCp949("/opt/\xec\xb9\xb4\xec\x9a\xb4\xed\x8a\xb8.bin"));
+    TApplication app(noArgs, nullptr, FileNameToCp949("/opt/\xec\xb9\xb4\xec\x9a\xb4\xed\x8a\xb8.bin"), ReferenceSettings());
     EXPECT_EQ(app.Title(), Cp949(u"카운트"));
 }
 

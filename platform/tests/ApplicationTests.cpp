@@ -1,6 +1,6 @@
 // The application: form creation, the exception display and its boxes, the
 // title, the show command, the end of the loop, and the settings re-read.
-#include "ClockText.h"
+#include "TimeText.h"
 #include "Errors.h"
 #include "TestApp.h"
 #include "TestForm.h"
@@ -54,7 +54,7 @@ class CreateForm : public WidgetTest {};
 
 TEST_F(CreateForm, RefIsSetBeforeTheConstructorAndOnCreateRunsAfterIt) {
     // An application of its own: the shared one must not get a main form.
-    TApplication app(noArgs, nullptr, "t");
+    TApplication app(noArgs, nullptr, "t", ReferenceSettings());
     spyRef = nullptr;
     app.CreateForm(spyRef);
     ASSERT_NE(spyRef, nullptr);
@@ -70,7 +70,7 @@ TEST_F(CreateForm, RefIsSetBeforeTheConstructorAndOnCreateRunsAfterIt) {
 }
 
 TEST_F(CreateForm, FailedConstructionResetsTheRef) {
-    TApplication app(noArgs, nullptr, "t");
+    TApplication app(noArgs, nullptr, "t", ReferenceSettings());
     TBrokenForm* form = reinterpret_cast<TBrokenForm*>(&app);  // anything but null
     EXPECT_THROW(app.CreateForm(form), EResNotFound);
     EXPECT_EQ(form, nullptr);
@@ -79,7 +79,7 @@ TEST_F(CreateForm, FailedConstructionResetsTheRef) {
 }
 
 TEST_F(CreateForm, FailingOnCreateIsShownAndCreationCarriesOn) {
-    TApplication app(noArgs, nullptr, "t");
+    TApplication app(noArgs, nullptr, "t", ReferenceSettings());
     std::vector<std::string> messages;
     app.SetOnException([&](const std::exception& e) { messages.push_back(e.what()); });
     struct TFailing : TTestForm {
@@ -151,7 +151,7 @@ class Titles : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(Titles, ComeFromTheExecutableName) {
     int argc = 0;
-    TApplication app(argc, nullptr, GetParam().path);
+    TApplication app(argc, nullptr, GetParam().path, ReferenceSettings());
     EXPECT_EQ(app.Title(), GetParam().title);
 }
 
@@ -229,7 +229,7 @@ int OpenBoxes() {
 class Boxes : public WidgetTest {};
 
 TEST_F(Boxes, ShowTheMessageUnderTheTitleWithTheStopIconAndOneOk) {
-    TApplication app(noArgs, nullptr, "/usr/bin/countdown");
+    TApplication app(noArgs, nullptr, "/usr/bin/countdown", ReferenceSettings());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Countdown");  // what the taskbar entry shows
     TTestForm* form = nullptr;
     app.CreateForm(form);
@@ -245,7 +245,7 @@ TEST_F(Boxes, ShowTheMessageUnderTheTitleWithTheStopIconAndOneOk) {
 }
 
 TEST_F(Boxes, AbortIsSilentInHandlersButShownAtStartUp) {
-    TApplication app(noArgs, nullptr, "countdown");
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
     BoxReader boxes;
     app.HandleException(EAbort("Operation aborted"));
     EXPECT_TRUE(boxes.seen.empty());
@@ -257,7 +257,7 @@ TEST_F(Boxes, AbortIsSilentInHandlersButShownAtStartUp) {
 }
 
 TEST_F(Boxes, BlockTheOtherWindowsAndGiveTheActivationBack) {
-    TApplication app(noArgs, nullptr, "countdown");
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
     TTestForm* form = nullptr;
     app.CreateForm(form);
     form->Show();
@@ -280,7 +280,7 @@ TEST_F(Boxes, BlockTheOtherWindowsAndGiveTheActivationBack) {
 }
 
 TEST_F(Boxes, TicksGoOnWhileABoxIsOpenAndTheirFailuresOpenNoSecond) {
-    TApplication app(noArgs, nullptr, "countdown");
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
     TTestForm* form = nullptr;
     app.CreateForm(form);
     form->onTimer = [] { throw EConvertError("tick"); };
@@ -315,7 +315,7 @@ struct TFailingCreate : TTestForm {
 };
 
 TEST_F(Boxes, FailingFormCreateIsShownOnceBeforeTheWindowOpensAndRunsUntilClosed) {
-    TApplication app(noArgs, nullptr, "countdown");
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
     TFailingCreate* form = nullptr;
     bool visibleDuringBox = true;
     BoxReader boxes([&](std::size_t, QMessageBox&) { visibleDuringBox = form->Widget()->isVisible(); });
@@ -375,7 +375,7 @@ struct ShowCase {
 class ShowCommands : public WidgetTest, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(ShowCommands, OpenTheMainFormAndItsClosingEndsRun) {
-    auto app = std::make_unique<TApplication>(noArgs, nullptr, "countdown");
+    auto app = std::make_unique<TApplication>(noArgs, nullptr, "countdown", ReferenceSettings());
     TTestForm* form = nullptr;
     app->CreateForm(form);
     const QPointer<QWidget> window = form->Widget();
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // After a failed start-up the entry still reaches Run.
 TEST_F(ShowCommands, WithoutAMainFormRunShowsNothingAndReturnsAtOnce) {
-    TApplication app(noArgs, nullptr, "countdown");
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
     TBrokenForm* form = nullptr;
     EXPECT_THROW(app.CreateForm(form), EResNotFound);
     QObject context;
@@ -456,8 +456,8 @@ TEST_F(LocaleChange, ReadsTheSettingsAnewAndThePickerShowsThem) {
     qputenv("LC_TIME", "en_US.UTF-8");
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    EXPECT_EQ(FormatSettings.TimePMString, "PM");
-    const AnsiString english = TimeToStr(form.Picker->Time());
+    EXPECT_EQ(TestApp().FormatSettings().TimePMString, "PM");
+    const AnsiString english = TimeToStr(form.Picker->Time(), TestApp().FormatSettings());
     EXPECT_EQ(PickerText(form), QString::fromLatin1(english.c_str()));
     EXPECT_NE(PickerText(form), korean);
 }

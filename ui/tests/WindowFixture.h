@@ -3,7 +3,7 @@
 // until the test moves it, under the Korean reference settings, with every
 // failure the display would show captured in `shown`.
 #include "Application.h"
-#include "FormatSettings.h"
+#include "TestSupport.h"
 #include "Unit1.h"
 
 #include <QElapsedTimer>
@@ -17,11 +17,6 @@
 #include <string>
 #include <vector>
 
-// Failures print the bytes, not the object.
-inline void PrintTo(const AnsiString& s, std::ostream* os) {
-    *os << '"' << s.str() << '"';
-}
-
 inline bool WaitFor(const std::function<bool()>& done, int msecs = 2000) {
     QElapsedTimer t;
     t.start();
@@ -32,15 +27,12 @@ inline bool WaitFor(const std::function<bool()>& done, int msecs = 2000) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings;
-        FormatSettings = ReadFormatSettings(KoreanLocale());
-        app = std::make_unique<TApplication>(noArgs_, nullptr, "countdown");
+        app = std::make_unique<TApplication>(noArgs_, nullptr, "countdown", ReferenceSettings());
         app->SetOnException([this](const std::exception& e) { shown.push_back(e.what()); });
     }
     void TearDown() override {
         app.reset();
         Form1 = nullptr;
-        FormatSettings = saved_;
     }
 
     // Created as the program creates it: FormCreate included.
@@ -61,5 +53,4 @@ protected:
 
 private:
     int noArgs_ = 0;
-    TFormatSettings saved_;
 };

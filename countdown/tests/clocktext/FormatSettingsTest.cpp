@@ -1,5 +1,7 @@
-#include "ClockText.h"
 #include "FormatSettings.h"
+#include "LocaleSource.h"
+#include "ReadTime.h"
+#include "TimeText.h"
 #include "Reference.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +21,9 @@ void ExpectSettings(const TFormatSettings& fs, char timeSep, const AnsiString& a
     EXPECT_EQ(fs.TimeAMString.str(), am.str());
     EXPECT_EQ(fs.TimePMString.str(), pm.str());
     EXPECT_EQ(fs.DecimalSeparator, decimal);
-    EXPECT_EQ(fs.LongTimeFormat.str(), longTime);
+    EXPECT_EQ(fs.LongTimeFormat.Text().str(), longTime);
     EXPECT_EQ(fs.DateSeparator, dateSep);
-    EXPECT_EQ(fs.ShortDateFormat.str(), shortDate);
+    EXPECT_EQ(fs.ShortDateFormat.Text().str(), shortDate);
 }
 
 void ExpectReference(const TFormatSettings& fs) {
@@ -58,8 +60,6 @@ TEST(FormatSettings, KoreanLocaleGivesTheReference) {
     EXPECT_FALSE(KoreanLocale().Query(AMDesignator, 4).has_value());
     EXPECT_EQ(KoreanLocale().Query(AMDesignator, 5), Ojeon);
 }
-
-TEST(FormatSettings, ProcessSettingsStartAsTheReference) { ExpectReference(FormatSettings); }
 
 TEST(FormatSettings, FailedQueriesFallBack) { ExpectFallbacks(ReadFormatSettings(FakeLocale({}))); }
 
@@ -108,7 +108,7 @@ TEST_P(LongTimeFormatFrom, ClockLeadingZeroAndMarkPosition) {
     if (GetParam().clock) items[TimeFormat] = *GetParam().clock;
     if (GetParam().leadingZero) items[TimeLeadingZero] = *GetParam().leadingZero;
     if (GetParam().markPosition) items[TimeMarkPosition] = *GetParam().markPosition;
-    EXPECT_EQ(ReadFormatSettings(FakeLocale(items)).LongTimeFormat.str(), GetParam().format);
+    EXPECT_EQ(ReadFormatSettings(FakeLocale(items)).LongTimeFormat.Text().str(), GetParam().format);
 }
 
 const std::optional<std::string> Fails;
@@ -195,14 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatsRow{"DesignatorIsNoFormatItem", AMDesignator, "%r", US12, "%D", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Restores the locale variables and the process settings after each test.
+// Restores the locale variables after each test.
 class UserLocale : public testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : Names)
             if (const char* value = std::getenv(name)) saved_[name] = value;
         for (const char* name : Names) unsetenv(name);
-        settings_ = FormatSettings;
     }
     void TearDown() override {
         for (const char* name : Names) {
@@ -212,13 +211,11 @@ protected:
             else
                 unsetenv(name);
         }
-        FormatSettings = settings_;
     }
     static constexpr const char* Names[] = {"LC_ALL", "LC_TIME", "LANG"};
 
 private:
     std::map<std::string, std::string> saved_;
-    TFormatSettings settings_;
 };
 
 TEST_F(UserLocale, NameIsLcAllThenLcTimeThenLang) {
@@ -238,12 +235,11 @@ TEST_F(UserLocale, NameIsLcAllThenLcTimeThenLang) {
 
 TEST_F(UserLocale, GetFormatSettingsReadsTheUserLocaleAnew) {
     setenv("LC_ALL", "en_US.UTF-8", 1);
-    GetFormatSettings();
-    EXPECT_EQ(FormatSettings.TimeAMString.str(), "AM");
-    EXPECT_EQ(TimeToStr(Clock(21, 7, 5)).str(), "09:07:05 PM");
+    const TFormatSettings english = GetFormatSettings();
+    EXPECT_EQ(english.TimeAMString.str(), "AM");
+    EXPECT_EQ(TimeToStr(Clock(21, 7, 5), english).str(), "09:07:05 PM");
     unsetenv("LC_ALL");
-    GetFormatSettings();
-    ExpectReference(FormatSettings);
+    ExpectReference(GetFormatSettings());
 }
 
 TEST(PosixLocales, InstalledLocaleIsReadFromTheCLibrary) {

@@ -1,4 +1,4 @@
-#include "ClockText.h"
+#include "IntegerText.h"
 #include "Exceptions.h"
 #include "Reference.h"
 

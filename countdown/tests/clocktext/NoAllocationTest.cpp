@@ -1,7 +1,9 @@
 // The tick path formats and reads clock texts a hundred times a second: it
 // must not reach the heap.
 
-#include "ClockText.h"
+#include "IntegerText.h"
+#include "ReadTime.h"
+#include "TimeText.h"
 #include "Reference.h"
 
 #include <gtest/gtest.h>

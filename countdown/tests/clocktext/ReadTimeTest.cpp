@@ -1,4 +1,5 @@
-#include "ClockText.h"
+#include "ReadTime.h"
+#include "TimeText.h"
 #include "Exceptions.h"
 #include "Reference.h"
 
@@ -202,9 +203,8 @@ TEST(ClockText, FromTextByKind) {
               "'x' is not a valid date and time");
 }
 
-// A clock text is read by a short way when it has the exact form TimeToStr
-// gives it; a blank after it sends it the general way, which skips trailing
-// blanks. Both ways must agree, in value to the bit or in refusing.
+// Trailing blanks are skipped: a clock text, or a text near one, reads the
+// same with a blank after it, in value to the bit or in refusing.
 std::optional<std::uint64_t> Read(TDateTime (*read)(const AnsiString&, const TFormatSettings&), const AnsiString& text,
                                   const TFormatSettings& fs) {
     try {
@@ -214,7 +214,7 @@ std::optional<std::uint64_t> Read(TDateTime (*read)(const AnsiString&, const TFo
     }
 }
 
-void ExpectBothWaysAgree(const AnsiString& text, const TFormatSettings& fs) {
+void ExpectTrailingBlankChangesNothing(const AnsiString& text, const TFormatSettings& fs) {
     EXPECT_EQ(Read(StrToTime, text, fs), Read(StrToTime, text + " ", fs)) << "StrToTime '" << text.str() << "'";
     EXPECT_EQ(Read(StrToDateTime, text, fs), Read(StrToDateTime, text + " ", fs))
         << "StrToDateTime '" << text.str() << "'";
@@ -229,9 +229,9 @@ struct ClockTextSettingsRow {
     int step;  // seconds between the times read; 7 meets every hour and minute
 };
 
-class ClockTextsReadBothWays : public testing::TestWithParam<ClockTextSettingsRow> {};
+class ClockTextsReadWithATrailingBlank : public testing::TestWithParam<ClockTextSettingsRow> {};
 
-TEST_P(ClockTextsReadBothWays, AgreeOverTheDay) {
+TEST_P(ClockTextsReadWithATrailingBlank, AgreeOverTheDay) {
     const ClockTextSettingsRow& row = GetParam();
     TFormatSettings fs = ReferenceSettings();
     fs.LongTimeFormat = row.longTimeFormat;
@@ -240,13 +240,13 @@ TEST_P(ClockTextsReadBothWays, AgreeOverTheDay) {
     fs.TimeSeparator = row.separator;
     fs.DateSeparator = row.dateSeparator;
     for (int s = 0; s < 86'400; s += row.step) {
-        ExpectBothWaysAgree(TimeToStr(s / 86'400.0, fs), fs);
+        ExpectTrailingBlankChangesNothing(TimeToStr(s / 86'400.0, fs), fs);
         if (HasFailure()) return;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ClockText, ClockTextsReadBothWays,
+    ClockText, ClockTextsReadWithATrailingBlank,
     testing::Values(ClockTextSettingsRow{"Reference", "AMPM h:mm:ss", Ojeon, Ohu, ':', '-', 1},
                     ClockTextSettingsRow{"TwentyFourHours", "hh:mm:ss", "AM", "PM", ':', '-', 7},
                     ClockTextSettingsRow{"AsciiDesignators", "AMPM hh:mm:ss", "AM", "PM", ':', '-', 7},
@@ -269,11 +269,11 @@ struct NearMissRow {
     AnsiString text;
 };
 
-class NearClockTextsReadBothWays : public testing::TestWithParam<NearMissRow> {};
+class NearClockTextsReadWithATrailingBlank : public testing::TestWithParam<NearMissRow> {};
 
-TEST_P(NearClockTextsReadBothWays, Agree) { ExpectBothWaysAgree(GetParam().text, ReferenceSettings()); }
+TEST_P(NearClockTextsReadWithATrailingBlank, Agree) { ExpectTrailingBlankChangesNothing(GetParam().text, ReferenceSettings()); }
 
-INSTANTIATE_TEST_SUITE_P(ClockText, NearClockTextsReadBothWays,
+INSTANTIATE_TEST_SUITE_P(ClockText, NearClockTextsReadWithATrailingBlank,
                          testing::Values(NearMissRow{"Control", Ojeon + " 9:58:14"},
                                          NearMissRow{"TwoDigitHour", Ojeon + " 09:58:14"},
                                          NearMissRow{"HourZero", Ojeon + " 0:58:14"},

@@ -1,14 +1,11 @@
 #pragma once
-// Shared by the clock-text tests: the Korean designators in code page 949
-// and the settings they make.
+// Shared by the clock-text tests: the Korean designators in code page 949.
 
 #include "AnsiString.h"
-#include "FormatSettings.h"
+#include "TestSupport.h"
 
 inline const AnsiString Ojeon = "\xBF\xC0\xC0\xFC";  // 오전, AM
 inline const AnsiString Ohu = "\xBF\xC0\xC8\xC4";    // 오후, PM
-
-inline TFormatSettings ReferenceSettings() { return ReadFormatSettings(KoreanLocale()); }
 
 // A value from a time of day, negative with sign < 0.
 inline double Clock(int h, int m, int s, int ms = 0, int sign = 1) {

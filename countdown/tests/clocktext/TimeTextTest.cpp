@@ -1,4 +1,4 @@
-#include "ClockText.h"
+#include "TimeText.h"
 #include "Reference.h"
 
 #include <gtest/gtest.h>
@@ -168,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatRow{"TrailByteIsNoToken", "\x81h h", "AM", ':', Clock(9, 8, 7), "\x81h 9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Clock texts of settings seen before come from kept templates; settings
-// too long to keep are read anew on every call. Both must write the same.
-struct KeptRow {
+// An empty quoted text writes nothing: a format padded with them writes
+// what it writes without, for settings of every shape over the day.
+struct PaddedRow {
     const char* name;
     const char* longTimeFormat;
     AnsiString am, pm;
@@ -180,49 +180,44 @@ struct KeptRow {
     int step = 7;
 };
 
-class KeptSettings : public testing::TestWithParam<KeptRow> {};
+class PaddedFormat : public testing::TestWithParam<PaddedRow> {};
 
-TEST_P(KeptSettings, WriteWhatTheFormatReadAnewWrites) {
-    TFormatSettings kept = ReferenceSettings();
-    kept.LongTimeFormat = GetParam().longTimeFormat;
-    kept.TimeAMString = GetParam().am;
-    kept.TimePMString = GetParam().pm;
-    kept.TimeSeparator = GetParam().separator;
-    // Empty quoted texts write nothing, but make the format too long to keep
-    // (over 64 bytes).
-    TFormatSettings readAnew = kept;
-    while (readAnew.LongTimeFormat.Length() <= 64) readAnew.LongTimeFormat += "''";
+TEST_P(PaddedFormat, WritesWhatTheFormatWrites) {
+    TFormatSettings plain = ReferenceSettings();
+    plain.LongTimeFormat = GetParam().longTimeFormat;
+    plain.TimeAMString = GetParam().am;
+    plain.TimePMString = GetParam().pm;
+    plain.TimeSeparator = GetParam().separator;
+    TFormatSettings padded = plain;
+    padded.LongTimeFormat = "''" + plain.LongTimeFormat.Text() + "''\"\"";
     for (int s = 0; s < 86'400; s += GetParam().step) {
         const double value = s / 86'400.0;
-        const AnsiString expected = TimeToStr(value, readAnew);
-        ASSERT_EQ(TimeToStr(value, kept).str(), expected.str()) << "second " << s;
+        ASSERT_EQ(TimeToStr(value, plain).str(), TimeToStr(value, padded).str()) << "second " << s;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ClockText, KeptSettings,
-    testing::Values(KeptRow{"Reference", "AMPM h:mm:ss", Ojeon, Ohu, ':', 1},
-                    KeptRow{"DesignatorAfter", "hh:mm:ss AMPM", "AM", "PM", ':'},
-                    // Every number one or two digits wide: all eight templates.
-                    KeptRow{"OneLetterTokens", "h:m:s", "AM", "PM", ':', 1},
-                    KeptRow{"TwentyFourHours", "h:mm", "AM", "PM", ':'},
-                    KeptRow{"NumbersSideBySide", "hhmss", "AM", "PM", ':'},
+    ClockText, PaddedFormat,
+    testing::Values(PaddedRow{"Reference", "AMPM h:mm:ss", Ojeon, Ohu, ':', 1},
+                    PaddedRow{"DesignatorAfter", "hh:mm:ss AMPM", "AM", "PM", ':'},
+                    // Every number one or two digits wide.
+                    PaddedRow{"OneLetterTokens", "h:m:s", "AM", "PM", ':', 1},
+                    PaddedRow{"TwentyFourHours", "h:mm", "AM", "PM", ':'},
+                    PaddedRow{"NumbersSideBySide", "hhmss", "AM", "PM", ':'},
                     // Longer than 16 bytes, with Hangul units: 시, 분, 초.
-                    KeptRow{"HangulUnits", "AMPM h\xBD\xC3 mm\xBA\xD0 ss\xC3\xCA", Ojeon, Ohu, ':', 1},
+                    PaddedRow{"HangulUnits", "AMPM h\xBD\xC3 mm\xBA\xD0 ss\xC3\xCA", Ojeon, Ohu, ':', 1},
                     // A quoted AMPM writes no designator but keeps the 12-hour clock.
-                    KeptRow{"QuotedAmpm", "'AMPM' h:mm", "AM", "PM", ':'},
-                    KeptRow{"LongRuns", "hhh:mmm:sss", "AM", "PM", ':'},
-                    KeptRow{"OtherSeparator", "h:mm:ss", "AM", "PM", '.'},
-                    KeptRow{"EmptySeparator", "h:mm:ss", "AM", "PM", '\0'},
-                    KeptRow{"EmptyAndUnevenDesignators", "AMPM h:mm:ss", "", "p.m.", ':'},
-                    // Beyond a template's room: the kept settings take the
-                    // reading too.
-                    KeptRow{"TextTooLongForATemplate", "AMPM h:mm:ss AMPM", std::string(20, 'a').c_str(),
+                    PaddedRow{"QuotedAmpm", "'AMPM' h:mm", "AM", "PM", ':'},
+                    PaddedRow{"LongRuns", "hhh:mmm:sss", "AM", "PM", ':'},
+                    PaddedRow{"OtherSeparator", "h:mm:ss", "AM", "PM", '.'},
+                    PaddedRow{"EmptySeparator", "h:mm:ss", "AM", "PM", '\0'},
+                    PaddedRow{"EmptyAndUnevenDesignators", "AMPM h:mm:ss", "", "p.m.", ':'},
+                    PaddedRow{"LongDesignators", "AMPM h:mm:ss AMPM", std::string(20, 'a').c_str(),
                             std::string(20, 'p').c_str(), ':'}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The templates are kept by the settings' bytes: a change of any field the
-// clock text depends on, made in place, shows at the next call.
+// A change of any field the clock text depends on, made in place, shows at
+// the next call.
 struct ChangeRow {
     const char* name;
     void (*change)(TFormatSettings&);
@@ -249,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeRow{"FormatLength", [](TFormatSettings& fs) { fs.LongTimeFormat = "AMPM hh:mm:ss"; },
                               Ohu + " 09:07:05"},
                     ChangeRow{"PMDesignator", [](TFormatSettings& fs) { fs.TimePMString = "p.m."; }, "p.m. 9:07:05"},
-                    // The AM text is kept too: a stale one would show here.
+                    // Only the AM text changes: the evening text stays.
                     ChangeRow{"AMDesignatorAlone", [](TFormatSettings& fs) { fs.TimeAMString = "a.m."; },
                               Ohu + " 9:07:05"},
                     ChangeRow{"Separator", [](TFormatSettings& fs) { fs.TimeSeparator = '.'; }, Ohu + " 9.07.05"},
@@ -272,10 +267,6 @@ TEST(ClockText, OutputBeyond256BytesIsCut) {
     fs.TimeAMString = AnsiString(std::string(300, 'a'));
     fs.LongTimeFormat = "AMPM h";
     EXPECT_EQ(TimeToStr(Clock(9, 8, 7), fs).str(), std::string(256, 'a'));
-}
-
-TEST(ClockText, DefaultIsTheProcessSettings) {
-    EXPECT_EQ(TimeToStr(Clock(9, 58, 14)), TimeToStr(Clock(9, 58, 14), FormatSettings));
 }
 
 struct TextRow {

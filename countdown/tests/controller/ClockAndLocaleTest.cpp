@@ -31,7 +31,7 @@ TEST_P(WallClockJumpTest, FieldsFollowTheClock) {
     EXPECT_EQ(controls.Shown(), c.shown);
     ASSERT_NO_THROW(TickAfter(1'000));
     EXPECT_EQ(controls.Shown(), c.aSecondLater);
-    EXPECT_TRUE(countdown.Running);
+    EXPECT_TRUE(countdown.State().Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,11 +10,11 @@ TEST_F(CountdownTest, FormCreateKeepsATimeOfDayInWholeSecondsOnly) {
     clock.Set(At(14, 0, 0, 750));
     countdown.FormCreate();
 
-    EXPECT_DOUBLE_EQ(countdown.CurrentTime, Hms(14, 0, 0));  // no date, no milliseconds
-    EXPECT_DOUBLE_EQ(countdown.EndTime, Hms(14, 0, 0));
+    EXPECT_DOUBLE_EQ(countdown.State().CurrentTime, Hms(14, 0, 0));  // no date, no milliseconds
+    EXPECT_DOUBLE_EQ(countdown.State().EndTime, Hms(14, 0, 0));
     EXPECT_EQ(controls.clockText, AnsiString(PM) + " 2:00:00");
     EXPECT_NEAR(controls.picker, 38405 + Hms(14, 0, 0), 1e-9);
-    EXPECT_FALSE(countdown.Running);
+    EXPECT_FALSE(countdown.State().Running);
     EXPECT_TRUE(controls.fieldWrites.empty());
 }
 
@@ -23,10 +23,10 @@ TEST_F(CountdownTest, DurationCountsDownToTheEndThenUp) {
     StartWith("01", "30", "00");
 
     EXPECT_EQ(controls.caption, Countdown::StopCaption);
-    EXPECT_TRUE(countdown.Running);
+    EXPECT_TRUE(countdown.State().Running);
     EXPECT_EQ(controls.Shown(), "01,30,00");
-    EXPECT_DOUBLE_EQ(countdown.RemainingTime, 0.0625);  // the duration itself, positive
-    EXPECT_DOUBLE_EQ(countdown.EndTime, Today + Hms(15, 30, 0));
+    EXPECT_DOUBLE_EQ(countdown.State().RemainingTime, 0.0625);  // the duration itself, positive
+    EXPECT_DOUBLE_EQ(countdown.State().EndTime, Today + Hms(15, 30, 0));
     EXPECT_NEAR(controls.picker, 38405 + Hms(15, 30, 0), 1e-9);
 
     const struct {
@@ -44,7 +44,7 @@ TEST_F(CountdownTest, DurationCountsDownToTheEndThenUp) {
         at = c.since;
         EXPECT_EQ(controls.Shown(), c.shown);
     }
-    EXPECT_TRUE(countdown.Running);  // nothing happens at the end
+    EXPECT_TRUE(countdown.State().Running);  // nothing happens at the end
 }
 
 TEST_F(CountdownTest, ZeroesShowForNearlyTwoSecondsAroundTheEnd) {
@@ -75,10 +75,10 @@ TEST_F(CountdownTest, StopShowsZeroesAndThePickerAtThePress) {
     countdown.Button1Click();
 
     EXPECT_EQ(controls.caption, Countdown::StartCaption);
-    EXPECT_FALSE(countdown.Running);
+    EXPECT_FALSE(countdown.State().Running);
     EXPECT_EQ(controls.Shown(), "00,00,00");
-    EXPECT_DOUBLE_EQ(countdown.EndTime, Today + Hms(14, 20, 0, 5));
-    EXPECT_NEAR(countdown.RemainingTime * MSecsPerDay, -5.0, 1e-3);
+    EXPECT_DOUBLE_EQ(countdown.State().EndTime, Today + Hms(14, 20, 0, 5));
+    EXPECT_NEAR(countdown.State().RemainingTime * MSecsPerDay, -5.0, 1e-3);
     EXPECT_NEAR(controls.picker, 38405 + Hms(14, 20, 0, 5), 1e-9);
 
     const auto writes = controls.fieldWrites.size();
@@ -100,9 +100,9 @@ TEST_F(CountdownTest, SecondStartRightAfterStopCountsADayLessTheSecondsSince) {
     TickAfter(2'995);
     countdown.Button1Click();  // start again at 14:20:03.000, from the picker
 
-    EXPECT_TRUE(countdown.Running);
+    EXPECT_TRUE(countdown.State().Running);
     EXPECT_EQ(controls.Shown(), "23,59,57");
-    EXPECT_NEAR(countdown.EndTime, Today + 1 + Hms(14, 20, 0, 5), 1e-9);
+    EXPECT_NEAR(countdown.State().EndTime, Today + 1 + Hms(14, 20, 0, 5), 1e-9);
     EXPECT_EQ(std::floor(controls.picker), 38405);
     TickAfter(1'000);
     EXPECT_EQ(controls.Shown(), "23,59,56");
@@ -133,15 +133,15 @@ TEST_P(PickerStartTest, EndsAtTheNextOccurrenceOfThePickedTime) {
     StartWith("00", "00", "00");
 
     EXPECT_EQ(controls.Shown(), c.shown);
-    EXPECT_EQ(std::floor(countdown.EndTime), std::floor(countdown.CurrentTime) + c.daysAhead);
-    EXPECT_NEAR(countdown.EndTime - std::floor(countdown.EndTime), c.picked, 1e-9);
-    EXPECT_EQ(countdown.RemainingTime, countdown.CurrentTime - countdown.EndTime);
+    EXPECT_EQ(std::floor(countdown.State().EndTime), std::floor(countdown.State().CurrentTime) + c.daysAhead);
+    EXPECT_NEAR(countdown.State().EndTime - std::floor(countdown.State().EndTime), c.picked, 1e-9);
+    EXPECT_EQ(countdown.State().RemainingTime, countdown.State().CurrentTime - countdown.State().EndTime);
     EXPECT_EQ(std::floor(controls.picker), 38405);  // its date never changes
 
     if (c.beforeFirstTick) return;
-    TickAfter(std::llround((countdown.EndTime - countdown.CurrentTime) * MSecsPerDay));
+    TickAfter(std::llround((countdown.State().EndTime - countdown.State().CurrentTime) * MSecsPerDay));
     EXPECT_EQ(controls.Shown(), "00,00,00");
-    EXPECT_NEAR(countdown.RemainingTime * MSecsPerDay, 0.0, 1e-3);
+    EXPECT_NEAR(countdown.State().RemainingTime * MSecsPerDay, 0.0, 1e-3);
     TickAfter(1'000);
     EXPECT_EQ(controls.Shown(), "00,00,01");
 }
@@ -171,8 +171,8 @@ TEST_F(CountdownTest, PressBeforeTheFirstTickTakesFormCreateTimeOfDay) {
     countdown.FormCreate();
     StartWith("00", "10", "00");
 
-    EXPECT_DOUBLE_EQ(countdown.CurrentTime, Hms(9, 0, 0));
-    EXPECT_DOUBLE_EQ(countdown.EndTime, Hms(9, 10, 0));
+    EXPECT_DOUBLE_EQ(countdown.State().CurrentTime, Hms(9, 0, 0));
+    EXPECT_DOUBLE_EQ(countdown.State().EndTime, Hms(9, 10, 0));
     EXPECT_EQ(controls.Shown(), "00,10,00");
     EXPECT_NEAR(controls.picker, 38405 + Hms(9, 10, 0), 1e-9);
 }
@@ -181,7 +181,7 @@ TEST_F(CountdownTest, SingleFiveInMinutesReadsAsFiveMinutes) {
     Open();
     StartWith("00", "5 ", "00");  // MaskEdit2 showing 5_ reads "5 "
 
-    EXPECT_DOUBLE_EQ(countdown.RemainingTime, Hms(0, 5, 0));
+    EXPECT_DOUBLE_EQ(countdown.State().RemainingTime, Hms(0, 5, 0));
     EXPECT_EQ(controls.Shown(), "00,05,00");
     TickAfter(1'000);
     EXPECT_EQ(controls.Shown(), "00,04,59");
@@ -207,7 +207,7 @@ TEST_P(RejectedDurationTest, LeavesTheCountdownStoppedAndUnchanged) {
     TickAfter(1'000);
 
     controls.Type(c.hours, c.minutes, c.seconds);
-    const TDateTime endTime = countdown.EndTime, remaining = countdown.RemainingTime;
+    const TDateTime endTime = countdown.State().EndTime, remaining = countdown.State().RemainingTime;
     const TDateTime picker = controls.picker;
     const int captionWrites = controls.captionWrites, pickerWrites = controls.pickerWrites;
     const auto fieldWrites = controls.fieldWrites.size();
@@ -220,9 +220,9 @@ TEST_P(RejectedDurationTest, LeavesTheCountdownStoppedAndUnchanged) {
     }
     EXPECT_EQ(controls.caption, Countdown::StartCaption);
     EXPECT_EQ(controls.captionWrites, captionWrites);
-    EXPECT_FALSE(countdown.Running);
-    EXPECT_EQ(countdown.EndTime, endTime);
-    EXPECT_EQ(countdown.RemainingTime, remaining);
+    EXPECT_FALSE(countdown.State().Running);
+    EXPECT_EQ(countdown.State().EndTime, endTime);
+    EXPECT_EQ(countdown.State().RemainingTime, remaining);
     EXPECT_EQ(controls.picker, picker);
     EXPECT_EQ(controls.pickerWrites, pickerWrites);
     EXPECT_EQ(controls.fieldWrites.size(), fieldWrites);
@@ -230,7 +230,7 @@ TEST_P(RejectedDurationTest, LeavesTheCountdownStoppedAndUnchanged) {
     EXPECT_EQ(controls.fieldWrites.size(), fieldWrites);  // still stopped
 
     StartWith("00", "10", "00");  // the next press tries again
-    EXPECT_TRUE(countdown.Running);
+    EXPECT_TRUE(countdown.State().Running);
     EXPECT_EQ(controls.Shown(), "00,10,00");
 }
 
@@ -259,13 +259,13 @@ TEST_F(CountdownTest, FailureInsideTheDisplaySkipsTheRestOfThatTickOnly) {
     clock.Advance(1'000);
     EXPECT_THROW(countdown.Timer1Timer(), Exception);
     EXPECT_EQ(controls.clockText, AnsiString(PM) + " 2:00:02");  // written before
-    EXPECT_NEAR(countdown.RemainingTime, -Hms(1, 29, 58), 1e-9);
+    EXPECT_NEAR(countdown.State().RemainingTime, -Hms(1, 29, 58), 1e-9);
     ASSERT_EQ(controls.fieldWrites.size(), writes + 1);
     EXPECT_EQ(controls.fieldWrites.back(), CountdownControls::Hours);
     EXPECT_EQ(controls.fields[CountdownControls::Seconds].str(), "59");  // kept
 
     TickAfter(1'000);
-    EXPECT_TRUE(countdown.Running);
+    EXPECT_TRUE(countdown.State().Running);
     EXPECT_EQ(controls.Shown(), "01,29,57");
 }
 
@@ -273,7 +273,7 @@ TEST_F(CountdownTest, ClockFieldOutOfRangeFailsThatTickOnly) {
     Open();
     StartWith("01", "30", "00");
     TickAfter(1'000);
-    const TDateTime current = countdown.CurrentTime;
+    const TDateTime current = countdown.State().CurrentTime;
     const int clockWrites = controls.clockWrites;
     const auto writes = controls.fieldWrites.size();
 
@@ -284,7 +284,7 @@ TEST_F(CountdownTest, ClockFieldOutOfRangeFailsThatTickOnly) {
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message().str(), "Invalid argument to time encode");
     }
-    EXPECT_EQ(countdown.CurrentTime, current);
+    EXPECT_EQ(countdown.State().CurrentTime, current);
     EXPECT_EQ(controls.clockWrites, clockWrites);
     EXPECT_EQ(controls.fieldWrites.size(), writes);
 

@@ -2,9 +2,13 @@
 // A countdown wired to a simulated clock and to controls that only record.
 
 #include "Clock.h"
-#include "ClockText.h"
 #include "Countdown.h"
 #include "Exceptions.h"
+#include "IntegerText.h"
+#include "ReadTime.h"
+#include "RemainingTimeFields.h"
+#include "TestSupport.h"
+#include "TimeText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,38 +19,11 @@
 #include <string>
 #include <vector>
 
-// Failure messages show the bytes of code page 949 texts as escapes.
-inline void PrintTo(const AnsiString& text, std::ostream* os) {
-    *os << '"';
-    for (const unsigned char c : text.view()) {
-        if (c >= 0x20 && c < 0x7F) {
-            *os << c;
-        } else {
-            const char* hex = "0123456789ABCDEF";
-            *os << "\\x" << hex[c >> 4] << hex[c & 15];
-        }
-    }
-    *os << '"';
-}
-
 namespace countdown_test {
 
 inline constexpr const char* AM = "\xBF\xC0\xC0\xFC";  // 오전
 inline constexpr const char* PM = "\xBF\xC0\xC8\xC4";  // 오후
 inline constexpr TDateTime PickerDesignValue = 38405.4154398148;  // 2005-02-22 09:58:14
-
-// The Korean settings, spelled out so no test depends on the machine.
-inline TFormatSettings ReferenceSettings() {
-    TFormatSettings s;
-    s.TimeSeparator = ':';
-    s.TimeAMString = AM;
-    s.TimePMString = PM;
-    s.DecimalSeparator = '.';
-    s.LongTimeFormat = "AMPM h:mm:ss";
-    s.DateSeparator = '-';
-    s.ShortDateFormat = "yyyy-MM-dd";
-    return s;
-}
 
 // A time of day (or a duration) as a clock value.
 constexpr TDateTime Hms(int h, int m, int s, int ms = 0) {
@@ -119,10 +96,9 @@ protected:
         controls.Type(h, m, s);
         countdown.Button1Click();
     }
-    void ShowRemaining(TDateTime value) {
-        countdown.RemainingTime = value;
-        countdown.ShowRemainingTime();
-    }
+    // The remaining-time fields alone, on the same controls and settings.
+    RemainingTimeFields fields{controls, settings};
+    void ShowRemaining(TDateTime value) { fields.Show(value); }
 };
 
 }  // namespace countdown_test

@@ -22,9 +22,8 @@ TEST_P(ReferenceFieldsTest, CutsTheClockTextIntoTwoDigitFields) {
     ShowRemaining(c.remaining);
 
     EXPECT_EQ(controls.Shown(), c.shown);
-    EXPECT_EQ(countdown.TimeText, TimeToStr(c.remaining, settings));
-    EXPECT_EQ(countdown.HourText.str() + "," + countdown.MinuteText.str() + "," +
-                  countdown.SecondText.str(),
+    EXPECT_EQ(fields.TimeText(), TimeToStr(c.remaining, settings));
+    EXPECT_EQ(fields.HourText().str() + "," + fields.MinuteText().str() + "," + fields.SecondText().str(),
               c.shown);
     EXPECT_EQ(controls.fieldWrites, (std::vector<CountdownControls::Field>{
                                         CountdownControls::Hours, CountdownControls::Minutes,
@@ -83,9 +82,8 @@ class AnyLayoutFieldsTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(AnyLayoutFieldsTest, ShowsTheTwentyFourHourTimeOfDayWithoutError) {
     const TFormatSettings& layout = GetParam().settings;
-    const SimulatedClock clock(At(14, 0, 0));
     FakeControls controls;
-    Countdown countdown(clock, controls, layout);
+    RemainingTimeFields fields(controls, layout);
 
     const struct {
         TDateTime remaining;
@@ -102,14 +100,12 @@ TEST_P(AnyLayoutFieldsTest, ShowsTheTwentyFourHourTimeOfDayWithoutError) {
     };
     for (const auto& t : times) {
         SCOPED_TRACE(t.shown);
-        countdown.RemainingTime = t.remaining;
-        ASSERT_NO_THROW(countdown.ShowRemainingTime());
+        ASSERT_NO_THROW(fields.Show(t.remaining));
         EXPECT_EQ(controls.Shown(), t.shown);
-        EXPECT_EQ(countdown.HourText.str() + "," + countdown.MinuteText.str() + "," +
-                      countdown.SecondText.str(),
+        EXPECT_EQ(fields.HourText().str() + "," + fields.MinuteText().str() + "," + fields.SecondText().str(),
                   t.shown);
         // TimeText stays the clock text, whatever the layout.
-        EXPECT_EQ(countdown.TimeText, TimeToStr(t.remaining, layout));
+        EXPECT_EQ(fields.TimeText(), TimeToStr(t.remaining, layout));
     }
 }
 

@@ -1,9 +1,9 @@
-// Code page 949 conversion and the "99" mask rules: no Qt, no window.
-#include "CodePage.h"
-#include "MaskText.h"
+// Code page 949: characters, and conversion to and from UTF-16.
+#include "Cp949.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -114,60 +114,28 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"UnmappedPairWithAsciiTrail", "\xC9\x41" + Ga, u"\uFFFD가"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct MaskCase {
+// Locale data comes in the locale's own code set.
+struct CodesetCase {
     const char* name;
     std::string text;
-    std::string expected;
+    const char* codeset;
+    std::optional<std::string> expected;
 };
 
-class MaskWrite : public ::testing::TestWithParam<MaskCase> {};
-class MaskRead : public ::testing::TestWithParam<MaskCase> {};
+class FromCodeset : public ::testing::TestWithParam<CodesetCase> {};
 
-TEST_P(MaskWrite, PadsCutsAndMarksBlanks) {
-    EXPECT_EQ(MaskWriteText(AnsiString(GetParam().text)).str(), GetParam().expected);
-}
-
-TEST_P(MaskRead, DropsTrailingBlanksAndPads) {
-    EXPECT_EQ(MaskReadText(AnsiString(GetParam().text)).str(), GetParam().expected);
+TEST_P(FromCodeset, ConvertsWholeOrNotAtAll) {
+    EXPECT_EQ(ToCp949(GetParam().text, GetParam().codeset), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MaskWrite,
-    ::testing::Values(MaskCase{"TwoDigitsShownAsWritten", "05", "05"},
-                      MaskCase{"OneDigitPadded", "7", "7_"},
-                      MaskCase{"EmptyIsTwoBlanks", "", "__"},
-                      MaskCase{"LongerCutToTwo", "123", "12"},
-                      MaskCase{"LettersNotRefused", "ab", "ab"},
-                      MaskCase{"LeadingBlankMarked", " 5", "_5"},
-                      MaskCase{"TrailingBlankMarked", "5 ", "5_"},
-                      MaskCase{"BlankPastCutIgnored", "12 ", "12"},
-                      // A syllable takes one position and is never cut in half.
-                      MaskCase{"HangulCutAtCharacter", Ga + Na + "1", Ga + Na},
-                      MaskCase{"HangulAfterDigit", "1" + Ga + "2", "1" + Ga},
-                      MaskCase{"OneHangulPadded", Ga, Ga + "_"}),
+    Cases, FromCodeset,
+    ::testing::Values(CodesetCase{"Utf8Hangul", "\xEC\x98\xA4\xEC\xA0\x84", "UTF-8", AM},
+                      CodesetCase{"EucKrIsCp949Already", AM, "EUC-KR", AM},
+                      CodesetCase{"AsciiPassesAnyCodeset", "a.m.", "NO-SUCH-CODESET", "a.m."},
+                      CodesetCase{"UnknownCodeset", "\xEC\x98\xA4", "NO-SUCH-CODESET", std::nullopt},
+                      CodesetCase{"NotInCodePage949", "caf\xC3\xA9", "UTF-8", std::nullopt},
+                      CodesetCase{"InvalidUtf8", "\xEC\x98", "UTF-8", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MaskRead,
-    ::testing::Values(MaskCase{"TwoDigitsReadAsShown", "05", "05"},
-                      MaskCase{"TrailingBlankBecomesSpace", "5_", "5 "},
-                      MaskCase{"LeadingBlankBecomesSpace", "_5", " 5"},
-                      MaskCase{"TwoBlanksReadAsTwoSpaces", "__", "  "},
-                      MaskCase{"EmptyPadded", "", "  "},
-                      MaskCase{"LongerNotCut", "123", "123"},
-                      MaskCase{"InnerBlanksOfLongerText", "1_2__", "1 2"},
-                      MaskCase{"OneHangulPaddedByCharacters", Ga + "_", Ga + " "},
-                      // The trail byte "A" of this syllable is not a blank of its own.
-                      MaskCase{"PairWithAsciiTrail", Gak + "_", Gak + " "}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Mask, WrittenTextReadsBackWithBlanks) {
-    for (const char* text : {"00", "59", "7", " 5", "", "ab"}) {
-        const std::string expected = MaskReadText(MaskWriteText(text)).str();
-        std::string padded = text;
-        padded.resize(2, ' ');
-        EXPECT_EQ(expected, padded) << text;
-    }
-}
 
 }  // namespace

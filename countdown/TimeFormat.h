@@ -1,0 +1,44 @@
+#pragma once
+// LongTimeFormat, read once into the steps that write a clock text: every
+// assignment of the text reads it anew, so rendering a time only walks the
+// steps.
+//
+// Tokens: "AMPM" (the designator; anywhere in the text, quoted or not, it
+// also makes the hours run from 1 to 12), "h", "hh", "m", "mm", "s", "ss"
+// (a longer run is read two letters at a time), ":" (TimeSeparator), quoted
+// texts; every other character is copied.
+
+#include "AnsiString.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+struct TimeStep {
+    enum Kind : std::uint8_t { Text, Designator, Hour, Minute, Second, Separator };
+    Kind kind = Text;
+    std::uint8_t digits = 0;   // Hour, Minute, Second: 1 or 2
+    std::uint32_t begin = 0;   // Text: bytes [begin, end) of the format's text
+    std::uint32_t end = 0;
+};
+
+class TimeFormat {
+public:
+    TimeFormat(const char* text) : TimeFormat(AnsiString(text)) {}
+    TimeFormat(AnsiString text);
+
+    const AnsiString& Text() const { return text_; }
+    const std::vector<TimeStep>& Steps() const { return steps_; }
+    // The bytes a Text step writes.
+    std::string_view TextOf(const TimeStep& step) const {
+        return text_.view().substr(step.begin, step.end - step.begin);
+    }
+    bool TwelveHour() const { return twelveHour_; }
+
+    friend bool operator==(const TimeFormat& a, const TimeFormat& b) { return a.text_ == b.text_; }
+
+private:
+    AnsiString text_;
+    std::vector<TimeStep> steps_;
+    bool twelveHour_ = false;
+};
