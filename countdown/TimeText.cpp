@@ -20,14 +20,14 @@ public:
         if (n != 0) std::memcpy(data_ + size_, s.data(), n);
         size_ += n;
     }
-    void Put(char c) { Put(std::string_view(&c, 1)); }
+    void Put(char c) {
+        if (size_ < Capacity) data_[size_++] = c;
+    }
     // value in [0, 99]: two digits when it has two or `digits` is 2.
     void PutSmall(int value, int digits) {
         const std::array<char, 2> d = TwoDigits(value);
-        if (value >= 10 || digits >= 2)
-            Put(std::string_view(d.data(), 2));
-        else
-            Put(d[1]);
+        if (value >= 10 || digits >= 2) Put(d[0]);
+        Put(d[1]);
     }
     // Decimal, zero-padded to `digits`, "-" before a negative value.
     void PutNumber(std::int64_t value, int digits) {

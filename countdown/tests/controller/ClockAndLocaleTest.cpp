@@ -4,6 +4,7 @@
 #include "CountdownFixture.h"
 
 #include <cstdio>
+#include <type_traits>
 
 namespace countdown_test {
 namespace {
@@ -74,6 +75,13 @@ TEST_F(CountdownTest, MidnightPassesDuringAPickedEnd) {
     TickAfter(1'000);
     EXPECT_EQ(controls.Shown(), "00,00,01");
 }
+
+// The countdown and its fields keep a reference to the settings, which a
+// re-read of the desktop's locale rewrites in place: a temporary would
+// dangle, so it does not compile.
+static_assert(!std::is_constructible_v<Countdown, const Clock&, CountdownControls&, TFormatSettings&&>);
+static_assert(std::is_constructible_v<Countdown, const Clock&, CountdownControls&, const TFormatSettings&>);
+static_assert(!std::is_constructible_v<RemainingTimeFields, CountdownControls&, TFormatSettings&&>);
 
 // The settings object changes under the running countdown, as a re-read of
 // the desktop's locale does; each tick shows the clock in the new layout and
