@@ -3,14 +3,28 @@
 #include "ReadTime.h"
 #include "TimeText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
-// Whole milliseconds on the clock's time line. Exact while |value| stays
+// Whole milliseconds on a clock value's line. Exact while |value| stays
 // below 2^53 ms, some 285'000 years: every date the clock can read.
 std::int64_t TotalMSecs(TDateTime value) { return std::llround(value * MSecsPerDay); }
+
+// A local time in milliseconds as a clock value, formed as the clock forms
+// its values, so that an end reads exactly 0 left at its moment.
+TDateTime ValueOf(std::int64_t localMs) {
+    const std::int64_t day = FloorDiv(localMs, MSecsPerDay);
+    return static_cast<TDateTime>(day) + static_cast<TDateTime>(localMs - day * MSecsPerDay) / MSecsPerDay;
+}
+
+// The offset between two readings as a clock value; exactly 0 when they
+// agree, so that in a zone without changes the difference of two local
+// times is left to the bit as it is.
+TDateTime OffsetChange(int from, int to) { return static_cast<TDateTime>(to - from) / 86'400.0; }
 
 }  // namespace
 
@@ -18,22 +32,31 @@ Countdown::Countdown(const Clock& clock, CountdownControls& controls, const TFor
     : clock_(clock), controls_(controls), settings_(settings), fields_(controls, settings) {}
 
 // Through the clock text and back: a time of day only, in whole seconds.
-TDateTime Countdown::ClockTimeOfDay() const {
-    return StrToDateTime(TimeToStr(Now(clock_), settings_), settings_);
+// The text is a time by its making, so it is read as one: read as a date and
+// time, "10.05.20" under a locale that parts both with "." is a date.
+Countdown::Moment Countdown::ClockTimeOfDay() const {
+    const LocalTime reading = clock_.Read();
+    return {StrToTime(TimeToStr(EncodeLocalTime(reading), settings_), settings_), reading.UtcOffset};
 }
 
 void Countdown::FormCreate() {
-    state_.CurrentTime = ClockTimeOfDay();
-    state_.EndTime = ClockTimeOfDay();
+    const Moment now = ClockTimeOfDay();
+    state_.CurrentTime = now.time;
+    state_.CurrentOffset = now.offset;
+    const Moment end = ClockTimeOfDay();
+    state_.EndTime = end.time;
+    state_.EndOffset = end.offset;
     controls_.SetClockText(DateTimeToText(state_.CurrentTime, settings_));
     controls_.SetPickerTime(state_.EndTime);
 }
 
 void Countdown::Timer1Timer() {
-    state_.CurrentTime = Now(clock_);
+    const LocalTime reading = clock_.Read();
+    state_.CurrentTime = EncodeLocalTime(reading);
+    state_.CurrentOffset = reading.UtcOffset;
     controls_.SetClockText(TimeToStr(state_.CurrentTime, settings_));
     if (state_.Running) {
-        state_.RemainingTime = state_.CurrentTime - state_.EndTime;
+        state_.RemainingTime = Remaining();
         ShowRemainingTime();
     }
 }
@@ -54,11 +77,12 @@ void Countdown::Start() {
                             controls_.FieldText(CountdownControls::Minutes) == "00" &&
                             controls_.FieldText(CountdownControls::Seconds) == "00";
     if (fromPicker) {
-        const TDateTime end = NextPickedTime();
+        const Moment end = NextPickedTime();
         state_.Running = true;
         controls_.SetButtonCaption(StopCaption);
-        state_.EndTime = end;
-        state_.RemainingTime = state_.CurrentTime - state_.EndTime;
+        state_.EndTime = end.time;
+        state_.EndOffset = end.offset;
+        state_.RemainingTime = Remaining();
     } else {
         // The fields are joined with ":" whatever the locale, so they are
         // read with ":" too: a locale separating by "." would refuse every
@@ -69,33 +93,67 @@ void Countdown::Start() {
                                                  controls_.FieldText(CountdownControls::Minutes) + ":" +
                                                  controls_.FieldText(CountdownControls::Seconds),
                                              joined);
+        const Moment end = AfterDuration(duration);
         state_.Running = true;
         controls_.SetButtonCaption(StopCaption);
         state_.RemainingTime = duration;
-        state_.EndTime = state_.CurrentTime + state_.RemainingTime;
+        state_.EndTime = end.time;
+        state_.EndOffset = end.offset;
     }
 }
 
 void Countdown::Stop() {
     state_.Running = false;
     controls_.SetButtonCaption(StartCaption);
-    state_.EndTime = Now(clock_);
-    state_.RemainingTime = state_.CurrentTime - state_.EndTime;
+    const LocalTime reading = clock_.Read();
+    state_.EndTime = EncodeLocalTime(reading);
+    state_.EndOffset = reading.UtcOffset;
+    state_.RemainingTime = Remaining();
 }
 
-// The next time the picker's time of day comes round on CurrentTime's own
-// time line; the picker's date never enters. Compared to the millisecond:
-// a picked time equal to CurrentTime is the end itself (nothing left), one
-// earlier is a day ahead. Before the first tick CurrentTime is a time of
-// day only, so its line is day 0 and the same rule holds there.
-TDateTime Countdown::NextPickedTime() const {
+// CurrentTime - EndTime as instants: the local difference, less what the
+// zone's offset moved between them.
+TDateTime Countdown::Remaining() const {
+    const TDateTime local = state_.CurrentTime - state_.EndTime;
+    if (state_.CurrentOffset == state_.EndOffset) return local;
+    return local + OffsetChange(state_.CurrentOffset, state_.EndOffset);
+}
+
+// That much real time after CurrentTime, in local time.
+Countdown::Moment Countdown::AfterDuration(TDateTime duration) const {
+    const std::int64_t end = TotalMSecs(state_.CurrentTime) - state_.CurrentOffset * 1'000LL + TotalMSecs(duration);
+    const int offset = clock_.UtcOffsetAt(end);
+    if (offset == state_.CurrentOffset) return {state_.CurrentTime + duration, offset};
+    return {state_.CurrentTime + duration + OffsetChange(state_.CurrentOffset, offset), offset};
+}
+
+// The next moment whose local time of day is the picker's; the picker's
+// date never enters. Compared to the millisecond: a picked time equal to
+// CurrentTime is the end itself (nothing left), one earlier is a day
+// ahead. A time of day the zone shows twice comes at its first showing
+// still ahead, and one it skips as LocalToUtc takes it. Before the first
+// tick CurrentTime is a time of day only, so its line is day 0 and the same
+// rule holds there.
+Countdown::Moment Countdown::NextPickedTime() const {
     const TimeFields picked = TimeOfDay(controls_.PickerTime());
     const std::int64_t pickedMs = MSecOfDay(picked.Hour, picked.Minute, picked.Second, picked.MSec);
-    const std::int64_t nowMs = TotalMSecs(state_.CurrentTime);
-    std::int64_t day = FloorDiv(nowMs, MSecsPerDay);
-    if (day * MSecsPerDay + pickedMs < nowMs) ++day;
-    // Formed as the clock forms its values, so the end reads exactly 0 left.
-    return static_cast<TDateTime>(day) + static_cast<TDateTime>(pickedMs) / MSecsPerDay;
+    const std::int64_t nowLocal = TotalMSecs(state_.CurrentTime);
+    const std::int64_t now = nowLocal - state_.CurrentOffset * 1'000LL;
+    const std::int64_t today = FloorDiv(nowLocal, MSecsPerDay);
+    std::int64_t end = now;
+    // Two days ahead always hold one: an offset moves a time by less than a day.
+    for (std::int64_t day = today; day <= today + 2; ++day) {
+        const std::int64_t local = day * MSecsPerDay + pickedMs;
+        std::vector<std::int64_t> instants = InstantsOfLocal(local, clock_);
+        if (instants.empty()) instants.push_back(LocalToUtc(local, clock_));
+        const auto ahead = std::find_if(instants.begin(), instants.end(), [&](std::int64_t t) { return t >= now; });
+        if (ahead != instants.end()) {
+            end = *ahead;
+            break;
+        }
+    }
+    const int offset = clock_.UtcOffsetAt(end);
+    return {ValueOf(end + offset * 1'000LL), offset};
 }
 
 void Countdown::ShowRemainingTime() { fields_.Show(state_.RemainingTime); }

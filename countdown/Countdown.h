@@ -9,12 +9,17 @@
 #include "FormatSettings.h"
 #include "RemainingTimeFields.h"
 
-// What the events share; read-only outside the countdown.
+// What the events share; read-only outside the countdown. The times are
+// local, as the window shows them; their offsets from UTC make the
+// remaining time real time across a change of daylight saving.
 struct CountdownState {
     TDateTime CurrentTime = 0;
     TDateTime EndTime = 0;
-    TDateTime RemainingTime = 0;  // CurrentTime - EndTime: negative before the end
+    // CurrentTime - EndTime as instants: negative before the end.
+    TDateTime RemainingTime = 0;
     bool Running = false;
+    int CurrentOffset = 0;  // seconds east of UTC, of CurrentTime and EndTime
+    int EndOffset = 0;
 };
 
 class Countdown {
@@ -38,8 +43,15 @@ public:
     const RemainingTimeFields& Fields() const { return fields_; }
 
 private:
-    TDateTime ClockTimeOfDay() const;
-    TDateTime NextPickedTime() const;
+    // A local time with its offset, as the state keeps CurrentTime and EndTime.
+    struct Moment {
+        TDateTime time;
+        int offset;
+    };
+    Moment ClockTimeOfDay() const;
+    Moment NextPickedTime() const;
+    Moment AfterDuration(TDateTime duration) const;
+    TDateTime Remaining() const;
     void Start();
     void Stop();
     void ShowRemainingTime();

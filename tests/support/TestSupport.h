@@ -1,9 +1,10 @@
 #pragma once
 // What every suite shares: failure messages show code page 949 bytes as
-// escapes, and the Korean reference settings spelled out, so that no test
-// depends on the machine's locales.
+// escapes; the Korean reference settings spelled out, so that no test
+// depends on the machine's locales; and a zone with daylight saving.
 
 #include "AnsiString.h"
+#include "Clock.h"
 #include "FormatSettings.h"
 
 #include <ostream>
@@ -31,4 +32,13 @@ inline TFormatSettings ReferenceSettings() {
     s.DateSeparator = '-';
     s.ShortDateFormat = "yyyy-MM-dd";
     return s;
+}
+
+// New York in 2026: EST (UTC-5), EDT (UTC-4) from 2026-03-08 02:00 EST,
+// EST again from 2026-11-01 02:00 EDT.
+inline SimulatedZone NewYork2026() {
+    constexpr std::int64_t Hour = 3'600'000;
+    return {{0, -5 * 3600},
+            {DayNumber(2026, 3, 8) * MSecsPerDay + 7 * Hour, -4 * 3600},
+            {DayNumber(2026, 11, 1) * MSecsPerDay + 6 * Hour, -5 * 3600}};
 }

@@ -1,12 +1,16 @@
 #include "Clock.h"
 #include "DateTime.h"
 #include "Exceptions.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +138,123 @@ TEST(Clock, SystemClockAgreesWithTheCLibrary) {
     };
     EXPECT_GE(now, value(lo));
     EXPECT_LT(now, value(hi) + 1.0 / 86'400.0);
+}
+
+// ---- offsets from UTC and the zone's changes
+
+constexpr std::int64_t Hour = 3'600'000;
+
+// Milliseconds of a local time on the clock values' line.
+constexpr std::int64_t LocalMs(int year, int month, int day, int h, int m, int s = 0) {
+    return DayNumber(year, month, day) * MSecsPerDay + MSecOfDay(h, m, s, 0);
+}
+
+struct ZoneAdvanceRow {
+    const char* name;
+    LocalTime start;
+    std::int64_t msecs;  // of real time
+    LocalTime end;       // with its offset
+};
+
+class SimulatedZoneAdvance : public testing::TestWithParam<ZoneAdvanceRow> {};
+
+TEST_P(SimulatedZoneAdvance, FollowsTheOffset) {
+    SimulatedClock clock(GetParam().start, NewYork2026());
+    clock.Advance(GetParam().msecs);
+    const LocalTime t = clock.Read(), e = GetParam().end;
+    EXPECT_EQ((std::tuple(t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.Millisecond, t.UtcOffset)),
+              (std::tuple(e.Year, e.Month, e.Day, e.Hour, e.Minute, e.Second, e.Millisecond, e.UtcOffset)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, SimulatedZoneAdvance,
+    testing::Values(
+        ZoneAdvanceRow{"Control_NoChange", {2026, 1, 10, 12, 0, 0, 0}, Hour, {2026, 1, 10, 13, 0, 0, 0, -5 * 3600}},
+        ZoneAdvanceRow{"SpringSkipsAnHour", {2026, 3, 8, 1, 59, 59, 999}, 1, {2026, 3, 8, 3, 0, 0, 0, -4 * 3600}},
+        ZoneAdvanceRow{"AutumnShowsAnHourTwice", {2026, 11, 1, 1, 59, 59, 999}, 1,
+                       {2026, 11, 1, 1, 0, 0, 0, -5 * 3600}},
+        ZoneAdvanceRow{"BackOverTheSpringJump", {2026, 3, 8, 3, 0, 0, 0}, -1, {2026, 3, 8, 1, 59, 59, 999, -5 * 3600}},
+        ZoneAdvanceRow{"AutumnDayHas25Hours", {2026, 11, 1, 0, 0, 0, 0}, 25 * Hour,
+                       {2026, 11, 2, 0, 0, 0, 0, -5 * 3600}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LocalRow {
+    const char* name;
+    std::int64_t local;
+    std::vector<std::int64_t> instants;  // every instant showing it
+    std::int64_t taken;                  // LocalToUtc
+};
+
+class LocalTimesOfAZone : public testing::TestWithParam<LocalRow> {};
+
+TEST_P(LocalTimesOfAZone, HaveTheirInstants) {
+    const SimulatedClock clock({2026, 1, 1, 0, 0, 0, 0}, NewYork2026());
+    EXPECT_EQ(InstantsOfLocal(GetParam().local, clock), GetParam().instants);
+    EXPECT_EQ(LocalToUtc(GetParam().local, clock), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, LocalTimesOfAZone,
+    testing::Values(
+        LocalRow{"Control_Winter", LocalMs(2026, 1, 10, 12, 0),
+                 {LocalMs(2026, 1, 10, 17, 0)}, LocalMs(2026, 1, 10, 17, 0)},
+        LocalRow{"Summer", LocalMs(2026, 7, 1, 12, 0), {LocalMs(2026, 7, 1, 16, 0)}, LocalMs(2026, 7, 1, 16, 0)},
+        // Skipped: at the offset before the change, 02:30 EST.
+        LocalRow{"SpringSkipped", LocalMs(2026, 3, 8, 2, 30), {}, LocalMs(2026, 3, 8, 7, 30)},
+        LocalRow{"SpringLastBefore", LocalMs(2026, 3, 8, 1, 59, 59),
+                 {LocalMs(2026, 3, 8, 6, 59, 59)}, LocalMs(2026, 3, 8, 6, 59, 59)},
+        LocalRow{"SpringFirstAfter", LocalMs(2026, 3, 8, 3, 0), {LocalMs(2026, 3, 8, 7, 0)}, LocalMs(2026, 3, 8, 7, 0)},
+        // Shown twice: EDT first, then EST; taken at the first.
+        LocalRow{"AutumnTwice", LocalMs(2026, 11, 1, 1, 30),
+                 {LocalMs(2026, 11, 1, 5, 30), LocalMs(2026, 11, 1, 6, 30)}, LocalMs(2026, 11, 1, 5, 30)},
+        LocalRow{"AutumnAfter", LocalMs(2026, 11, 1, 2, 0), {LocalMs(2026, 11, 1, 7, 0)}, LocalMs(2026, 11, 1, 7, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Clock, SimulatedSetTakesTheFirstShowingAndMendsASkippedTime) {
+    SimulatedClock clock({2026, 11, 1, 1, 30, 0, 0}, NewYork2026());
+    EXPECT_EQ(clock.Read().UtcOffset, -4 * 3600);
+    clock.Set({2026, 3, 8, 2, 30, 0, 0});
+    const LocalTime t = clock.Read();
+    EXPECT_EQ((std::tuple(t.Hour, t.Minute, t.UtcOffset)), (std::tuple(3, 30, -4 * 3600)));
+}
+
+// The zone of the C library (TZ), for one test.
+class SystemZone : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ")) saved_ = tz;
+        setenv("TZ", "America/New_York", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(SystemZone, OffsetsAreTheCLibrarys) {
+    const SystemClock clock;
+    ASSERT_EQ(clock.UtcOffsetAt(LocalMs(2026, 1, 10, 12, 0)), -5 * 3600) << "tzdata is not installed: run scripts/setup";
+    EXPECT_EQ(clock.UtcOffsetAt(LocalMs(2026, 3, 8, 6, 59, 59)), -5 * 3600);
+    EXPECT_EQ(clock.UtcOffsetAt(LocalMs(2026, 3, 8, 7, 0)), -4 * 3600);
+    EXPECT_EQ(clock.UtcOffsetAt(LocalMs(2026, 11, 1, 5, 59, 59)), -4 * 3600);
+    EXPECT_EQ(clock.UtcOffsetAt(LocalMs(2026, 11, 1, 6, 0)), -5 * 3600);
+    // The same rules as the simulated zone of the tests.
+    const SimulatedClock simulated({2026, 1, 1, 0, 0, 0, 0}, NewYork2026());
+    EXPECT_EQ(LocalToUtc(LocalMs(2026, 3, 8, 2, 30), clock), LocalToUtc(LocalMs(2026, 3, 8, 2, 30), simulated));
+    EXPECT_EQ(InstantsOfLocal(LocalMs(2026, 11, 1, 1, 30), clock),
+              InstantsOfLocal(LocalMs(2026, 11, 1, 1, 30), simulated));
+
+    const std::time_t now = std::time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(clock.Read().UtcOffset, local.tm_gmtoff);
 }
 
 }  // namespace

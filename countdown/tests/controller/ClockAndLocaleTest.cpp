@@ -134,5 +134,26 @@ TEST_F(CountdownTest, DurationStartsUnderALocaleWithAnotherSeparator) {
     EXPECT_EQ(controls.Shown(), "01,29,59");
 }
 
+// Regression: under fi_FI and sv_FI the time separator "." is also the
+// date's, so FormCreate read its clock text "10.05.20" as the date
+// 2020-05-10: the picker showed 0.00.00 and a start counted to midnight.
+TEST_F(CountdownTest, FormCreateReadsItsClockTextAsATimeWhateverTheDateLooksLike) {
+    settings.TimeSeparator = '.';
+    settings.LongTimeFormat = "h:mm:ss";
+    settings.DateSeparator = '.';
+    settings.ShortDateFormat = "d.M.yyyy";
+    clock.Set(At(10, 5, 20, 500));
+    countdown.FormCreate();
+
+    EXPECT_DOUBLE_EQ(countdown.State().CurrentTime, Hms(10, 5, 20));
+    EXPECT_DOUBLE_EQ(countdown.State().EndTime, Hms(10, 5, 20));
+    EXPECT_EQ(controls.clockText, "10.05.20");
+    EXPECT_NEAR(controls.picker, 38405 + Hms(10, 5, 20), 1e-9);
+    countdown.Timer1Timer();
+    controls.picker = 38405 + Hms(10, 6, 0);
+    StartWith("00", "00", "00");
+    EXPECT_EQ(controls.Shown(), "00,00,39");  // 39.5 s to 10:06:00
+}
+
 }  // namespace
 }  // namespace countdown_test
