@@ -1,7 +1,10 @@
 #include "FormatSettings.h"
 
+#include "Exceptions.h"
 #include "IntegerText.h"
 #include "LocaleSource.h"
+#include "ReadTime.h"
+#include "TimeText.h"
 
 #include <string>
 
@@ -28,6 +31,48 @@ std::int32_t NumberSetting(const LocaleSource& source, LocaleItem item) {
     return value && TryStrToInt(*value, number) ? number : 0;
 }
 
+// Whether the clock text of every hour, at its first and last second, reads
+// back as its own time: what FormCreate and a user's locale rely on.
+bool ClockTextsReadBack(const TFormatSettings& fs) {
+    for (int hour = 0; hour < 24; ++hour)
+        for (const int msec : {MSecOfDay(hour, 0, 0, 0), MSecOfDay(hour, 59, 59, 0)}) {
+            const TDateTime value = static_cast<TDateTime>(msec) / MSecsPerDay;
+            try {
+                if (StrToTime(TimeToStr(value, fs), fs) != value) return false;
+            } catch (const EConvertError&) {
+                return false;
+            }
+        }
+    return true;
+}
+
+// Locale data can make clock texts that do not read back: no time
+// separator, a blank or a digit as one (read as part of a number), a
+// 12-hour clock without designators (noon and midnight alike), designators
+// the reader cannot tell apart. The item at fault falls back to the Korean
+// reference item: the separator first, then both designators, and the
+// whole clock text as the last resort, so that start-up never fails.
+void KeepClockTextsReadable(TFormatSettings& fs) {
+    if (ClockTextsReadBack(fs)) return;
+    const TFormatSettings reference = ReadFormatSettings(KoreanLocale());
+    const auto taken = [&fs](TFormatSettings mended) {
+        if (!ClockTextsReadBack(mended)) return false;
+        fs = std::move(mended);
+        return true;
+    };
+    TFormatSettings separator = fs;
+    separator.TimeSeparator = reference.TimeSeparator;
+    TFormatSettings designators = fs;
+    designators.TimeAMString = reference.TimeAMString;
+    designators.TimePMString = reference.TimePMString;
+    TFormatSettings both = designators;
+    both.TimeSeparator = reference.TimeSeparator;
+    if (taken(separator) || taken(designators) || taken(both)) return;
+    both.DecimalSeparator = reference.DecimalSeparator;
+    both.LongTimeFormat = reference.LongTimeFormat;
+    fs = std::move(both);
+}
+
 }  // namespace
 
 TFormatSettings ReadFormatSettings(const LocaleSource& source) {
@@ -50,6 +95,7 @@ TFormatSettings ReadFormatSettings(const LocaleSource& source) {
     // No fallback of their own: the reference values stand in.
     fs.DateSeparator = ByteSetting(source, LocaleItem::DateSeparator, '-');
     fs.ShortDateFormat = TextSetting(source, LocaleItem::ShortDate, "yyyy-MM-dd");
+    KeepClockTextsReadable(fs);
     return fs;
 }
 

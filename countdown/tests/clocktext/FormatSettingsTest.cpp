@@ -63,10 +63,12 @@ TEST(FormatSettings, KoreanLocaleGivesTheReference) {
 
 TEST(FormatSettings, FailedQueriesFallBack) { ExpectFallbacks(ReadFormatSettings(FakeLocale({}))); }
 
+// Where the clock texts stay readable: on a 24-hour clock the designators
+// are never shown. An empty time separator never is (see below).
 TEST(FormatSettings, EmptyItemsGiveEmptySettings) {
-    const FakeLocale source({{TimeSeparator, ""}, {AMDesignator, ""}, {PMDesignator, ""},
+    const FakeLocale source({{TimeFormat, "1"}, {AMDesignator, ""}, {PMDesignator, ""},
                              {DecimalSeparator, ""}, {DateSeparator, ""}, {ShortDate, ""}});
-    ExpectSettings(ReadFormatSettings(source), '\0', "", "", '\0', "h:mm:ss AMPM", '\0', "");
+    ExpectSettings(ReadFormatSettings(source), ':', "", "", '\0', "h:mm:ss", '\0', "");
 }
 
 TEST(FormatSettings, OneByteSettingsAskForTwoBytesAndTextsFor256) {
@@ -77,7 +79,8 @@ TEST(FormatSettings, OneByteSettingsAskForTwoBytesAndTextsFor256) {
 }
 
 TEST(FormatSettings, LongerValuesFailAndFallBack) {
-    const FakeLocale source({{TimeSeparator, "::"}, {DecimalSeparator, ",,"}, {DateSeparator, ". "},
+    // A 24-hour clock, so that the long designator is never cut.
+    const FakeLocale source({{TimeFormat, "1"}, {TimeSeparator, "::"}, {DecimalSeparator, ",,"}, {DateSeparator, ". "},
                              {AMDesignator, std::string(255, 'a')}, {PMDesignator, std::string(256, 'p')}});
     const TFormatSettings fs = ReadFormatSettings(source);
     EXPECT_EQ(fs.TimeSeparator, ':');
@@ -94,6 +97,75 @@ TEST(FormatSettings, OneByteValuesAreTaken) {
     EXPECT_EQ(fs.DecimalSeparator, ',');
     EXPECT_EQ(fs.DateSeparator, '/');
 }
+
+// Locale data whose clock texts would not read back: the item at fault
+// falls back to the reference item, the rest stay.
+struct UnreadableRow {
+    const char* name;
+    std::map<LocaleItem, std::string> items;
+    char separator;
+    AnsiString am, pm;
+    const char* longTime;
+};
+
+void PrintTo(const UnreadableRow& row, std::ostream* os) { *os << row.name; }
+
+class UnreadableItems : public testing::TestWithParam<UnreadableRow> {};
+
+TEST_P(UnreadableItems, FallBackToTheReference) {
+    const UnreadableRow& row = GetParam();
+    const TFormatSettings fs = ReadFormatSettings(FakeLocale(row.items));
+    EXPECT_EQ(fs.TimeSeparator, row.separator);
+    EXPECT_EQ(fs.TimeAMString, row.am);
+    EXPECT_EQ(fs.TimePMString, row.pm);
+    EXPECT_EQ(fs.LongTimeFormat.Text().str(), row.longTime);
+    for (int s = 0; s < 86'400; s += 7)
+        ASSERT_EQ(StrToTime(TimeToStr(s / 86'400.0, fs), fs), s / 86'400.0) << TimeToStr(s / 86'400.0, fs).str();
+}
+
+const std::map<LocaleItem, std::string> TwelveHourAfter = {{TimeFormat, "0"}, {TimeMarkPosition, "0"}};
+
+std::map<LocaleItem, std::string> With(std::map<LocaleItem, std::string> items,
+                                       const std::map<LocaleItem, std::string>& more) {
+    for (const auto& [item, value] : more) items[item] = value;
+    return items;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatSettings, UnreadableItems,
+    testing::Values(
+        UnreadableRow{"Control_ReadableItemsStay",
+                      With(TwelveHourAfter, {{TimeSeparator, "."}, {AMDesignator, "a.m."}, {PMDesignator, "p.m."}}),
+                      '.', "a.m.", "p.m.", "h:mm:ss AMPM"},
+        // Regression: "145503" gave an error box before the window opened.
+        UnreadableRow{"NoSeparator", {{TimeFormat, "1"}, {TimeSeparator, ""}}, ':', "am", "pm", "h:mm:ss"},
+        UnreadableRow{"BlankSeparator", {{TimeFormat, "1"}, {TimeSeparator, " "}}, ':', "am", "pm", "h:mm:ss"},
+        UnreadableRow{"DigitSeparator", {{TimeFormat, "1"}, {TimeSeparator, "5"}}, ':', "am", "pm", "h:mm:ss"},
+        // hy_AM, ms_MY and sm_WS: 12:00:00 was noon and midnight alike.
+        UnreadableRow{"TwelveHourWithoutDesignators",
+                      With(TwelveHourAfter, {{TimeSeparator, "."}, {AMDesignator, ""}, {PMDesignator, ""}}), '.',
+                      Ojeon, Ohu, "h:mm:ss AMPM"},
+        UnreadableRow{"OneDesignatorEmpty", With(TwelveHourAfter, {{AMDesignator, "AM"}, {PMDesignator, ""}}), ':',
+                      Ojeon, Ohu, "h:mm:ss AMPM"},
+        // The designators are matched without regard to case.
+        UnreadableRow{"DesignatorsDifferInCaseOnly", With(TwelveHourAfter, {{AMDesignator, "Pm"}, {PMDesignator, "pm"}}),
+                      ':', Ojeon, Ohu, "h:mm:ss AMPM"},
+        UnreadableRow{"PmStartsWithAm", With(TwelveHourAfter, {{AMDesignator, "a"}, {PMDesignator, "am"}}), ':', Ojeon,
+                      Ohu, "h:mm:ss AMPM"},
+        // After the seconds the decimal separator is read first.
+        UnreadableRow{"DesignatorStartsWithTheDecimalSeparator",
+                      With(TwelveHourAfter, {{AMDesignator, ".am"}, {PMDesignator, ".pm"}, {DecimalSeparator, "."}}),
+                      ':', Ojeon, Ohu, "h:mm:ss AMPM"},
+        // Cut at 256 bytes, the text loses its seconds.
+        UnreadableRow{"DesignatorLongerThanTheText",
+                      With(TwelveHourAfter, {{AMDesignator, std::string(250, 'a')}, {PMDesignator, "pm"}}), ':', Ojeon,
+                      Ohu, "h:mm:ss AMPM"},
+        UnreadableRow{"ColonInsideADesignatorReads", With(TwelveHourAfter, {{AMDesignator, "a:m"}, {PMDesignator, "p:m"}}),
+                      ':', "a:m", "p:m", "h:mm:ss AMPM"},
+        UnreadableRow{"SeparatorAndDesignatorsBoth",
+                      With(TwelveHourAfter, {{TimeSeparator, ""}, {AMDesignator, ""}, {PMDesignator, ""}}), ':', Ojeon,
+                      Ohu, "h:mm:ss AMPM"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LongTimeRow {
     const char* name;
