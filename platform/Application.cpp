@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Cp949.h"
+#include "ExceptionBox.h"
 #include "Exceptions.h"
 #include "QtText.h"
 
@@ -130,14 +131,14 @@ void TApplication::HandleException(const std::exception& e) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-    if (showing_) return;
+    // Ending, the application shows nothing more: the user closed it.
+    if (showing_ || terminated_) return;
     const auto* exception = dynamic_cast<const Exception*>(&e);
     const AnsiString message = exception ? exception->Message() : AnsiString(e.what());
     QWidget* owner = mainForm_ ? mainForm_->Widget() : nullptr;
-    QMessageBox box(QMessageBox::Critical, ToQString(title_), ToQString(DisplayMessage(message)), QMessageBox::Ok, owner);
     const QPointer<QWidget> active = QApplication::activeWindow();
     showing_ = true;
-    box.exec();  // application modal: it blocks every other window
+    RunExceptionBox(ToQString(title_), ToQString(DisplayMessage(message)), owner);
     showing_ = false;
     if (active && active->isVisible()) active->activateWindow();
 }

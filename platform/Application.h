@@ -53,13 +53,15 @@ public:
     // mouse capture, popup or pressed button first, drops EAbort, then shows
     // the failure (OnException, when bound, takes the place of the box).
     void HandleException(const std::exception& e);
-    // Shows the failure in a modal box over the main form, captioned with
-    // the title, with the stop icon and one OK button; the message gets a
-    // "." by DisplayMessage. Every other window is blocked while it is open
-    // and the window active before is active again after it. Failures of
+    // Shows the failure in a box over the main form, captioned with the
+    // title, with the stop icon and one OK button; the message gets a "."
+    // by DisplayMessage. No other window takes input while it is open, and
+    // the window active before is active again after it; closing the main
+    // window still ends the application, the box with it. Failures of
     // start-up come here directly, so an EAbort then is shown too.
     // While a box is open a further failure is not shown: only ticks can
-    // fail then, and a failing tick tries again at the next one.
+    // fail then, and a failing tick tries again at the next one. Once the
+    // application ends, nothing is shown.
     void ShowException(const std::exception& e);
     bool ShowingException() const { return showing_; }
 

@@ -6,6 +6,8 @@
 #include "TestForm.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QMenu>
@@ -179,6 +181,7 @@ struct SeenBox {
     QMessageBox::Icon icon;
     std::vector<QMessageBox::StandardButton> buttons;
     QWidget* owner;
+    Qt::TextFormat format;
 };
 
 // Reads each box of the display from inside its loop as it opens, runs
@@ -193,10 +196,12 @@ public:
 
 private:
     void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
         if (!box || box == current_) return;
         current_ = box;
-        SeenBox s{box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget()};
+        SeenBox s{box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget(), box->textFormat()};
         for (QAbstractButton* b : box->buttons()) s.buttons.push_back(box->standardButton(b));
         seen.push_back(s);
         // From a posted call rather than this timer's event, so that the
@@ -242,6 +247,8 @@ TEST_F(Boxes, ShowTheMessageUnderTheTitleWithTheStopIconAndOneOk) {
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
     EXPECT_EQ(box.owner, form->Widget());
+    // What the user typed is shown as it stands, never read as markup.
+    EXPECT_EQ(box.format, Qt::PlainText);
 }
 
 TEST_F(Boxes, AbortIsSilentInHandlersButShownAtStartUp) {
@@ -306,6 +313,63 @@ TEST_F(Boxes, TicksGoOnWhileABoxIsOpenAndTheirFailuresOpenNoSecond) {
     EXPECT_EQ(boxesOpen, 1);
     EXPECT_GE(ticksAtClose - ticksAtOpen, 3);  // 10 ms ticks, and each one failed
     EXPECT_TRUE(okStillDown);  // their failures leave the press on OK alone
+}
+
+// Regression: a tick that failed every time (a clock past 9999-12-31) opened
+// its box again after every OK, and the box held back the request to close
+// the main window, so only a kill ended the program.
+TEST_F(Boxes, ClosingTheMainWindowUnderABoxEndsTheApplication) {
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    form->onTimer = [] { throw EConvertError("Invalid argument to date encode"); };
+    QObject context;
+    int boxesSeen = 0;
+    bool closeRequested = false, gaveUp = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (OpenBoxes() == 0 || closeRequested) return;
+        ++boxesSeen;
+        closeRequested = true;
+        form->Widget()->windowHandle()->close();  // as the window's close box asks
+    });
+    poll.start(5);
+    QTimer::singleShot(3000, &context, [&] {
+        gaveUp = true;
+        app.Terminate();
+    });
+    app.Run(1);  // shown normally
+    EXPECT_FALSE(gaveUp);
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_EQ(boxesSeen, 1);
+    EXPECT_FALSE(app.ShowingException());
+    EXPECT_EQ(OpenBoxes(), 0);
+    EXPECT_FALSE(form->Widget()->isVisible());
+}
+
+// A message of any length: the box fits on the screen, and a screen reader
+// reads the whole text.
+TEST_F(Boxes, FitOnTheScreenWhileTheirTextKeepsEveryCharacter) {
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    form->Show();
+    for (const std::string& text : {std::string("'24:00:00' is not a valid time"), std::string(100'000, '7'),
+                                    "'" + std::string(50'000, 'a') + " " + std::string(50'000, 'b') + "'"}) {
+        const QString shown = QString::fromStdString(text) + (text.back() > '.' ? "." : "");
+        QRect box, screen;
+        QString spoken;
+        BoxReader boxes([&](std::size_t, QMessageBox& b) {
+            box = b.frameGeometry();
+            screen = b.screen()->availableGeometry();
+            if (auto* label = b.findChild<QLabel*>("qt_msgbox_label"))
+                spoken = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        });
+        app.HandleException(EConvertError(AnsiString(text)));
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_TRUE(screen.contains(box)) << text.size() << " bytes: " << box.width() << "x" << box.height();
+        EXPECT_TRUE(spoken == shown) << text.size() << " bytes: " << spoken.size() << " characters spoken";
+    }
 }
 
 struct TFailingCreate : TTestForm {

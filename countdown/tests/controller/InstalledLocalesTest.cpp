@@ -37,8 +37,9 @@ TEST(InstalledLocales, AreManyAsWithEveryLocaleOfDebian) {
     EXPECT_GT(InstalledLocales().size(), 300u) << "run scripts/setup (locales-all)";
 }
 
+// Steps of 61 s meet every hour, minute and second of the day.
 void ExpectClockTextsReadBack(const TFormatSettings& fs) {
-    for (int s = 0; s < 86'400; s += 7) {
+    for (int s = 0; s < 86'400; s += 61) {
         const TDateTime value = s / 86'400.0;
         const AnsiString text = TimeToStr(value, fs);
         TDateTime read = -1;
@@ -115,6 +116,7 @@ protected:
     static void SetUpTestSuite() {
         folder_ = std::filesystem::temp_directory_path() / ("countdown-locales-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
+        std::string commands;
         for (const HandMadeCase& c : HandMade) {
             const std::filesystem::path source = folder_ / (std::string(c.name) + ".src");
             std::ofstream(source) << "LC_IDENTIFICATION\ncopy \"en_US\"\nEND LC_IDENTIFICATION\n"
@@ -131,10 +133,12 @@ protected:
                                      "d_t_fmt \"%a %d %b %Y %T\"\nd_fmt \"%m/%d/%Y\"\n"
                                   << "t_fmt \"" << c.tFmt << "\"\nt_fmt_ampm \"" << c.tFmtAmpm << "\"\nam_pm " << c.amPm
                                   << "\nEND LC_TIME\n";
-            const std::string command = "localedef -c -i " + source.string() + " -f UTF-8 " +
-                                        (folder_ / (std::string(c.name) + ".UTF-8")).string() + " >/dev/null 2>&1";
-            (void)std::system(command.c_str());  // warnings give a non-zero status
+            commands += "localedef -c -i " + source.string() + " -f UTF-8 " +
+                        (folder_ / (std::string(c.name) + ".UTF-8")).string() + " >/dev/null 2>&1 & ";
         }
+        // Side by side: each takes about a second. Warnings give a non-zero
+        // status, so each locale is checked for by its files.
+        (void)std::system((commands + "wait").c_str());
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
 

@@ -1,0 +1,114 @@
+#include "ExceptionBox.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// What a modal box would hold back from the other windows: their input.
+// Qt's own modality would also hold back the window system's request to
+// close them, which left no way out of a box that came back at every tick.
+class InputBlocker : public QObject {
+public:
+    explicit InputBlocker(QWidget& box) : box_(box) { qApp->installEventFilter(this); }
+    ~InputBlocker() override { qApp->removeEventFilter(this); }
+
+    // Input reaches a window before its widgets, and a press would move the
+    // focus before any widget's filter: it is held back at the window.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        bool other = false;
+        if (auto* window = qobject_cast<QWindow*>(watched))
+            other = window != box_.windowHandle();
+        else if (auto* widget = qobject_cast<QWidget*>(watched))
+            other = widget->window() != &box_;
+        if (!other) return false;
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            // Brought forward by the user: the box comes first.
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                QTimer::singleShot(0, &box_, [this] { box_.activateWindow(); });
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget& box_;
+};
+
+// The message as the box shows it: within a column of half the screen's
+// width and half its height, the middle cut out where it does not fit,
+// and a run without blanks wider than the column given a place to wrap
+// after each character (an invisible zero-width space).
+QString FittedText(const QString& message, const QFont& font, const QScreen* screen) {
+    if (!screen) return message;
+    const QRect area = screen->availableGeometry();
+    const QFontMetrics metrics(font);
+    const int column = std::max(100, std::min(area.width() / 2, 500));
+    const int lines = std::max(1, area.height() / 2 / std::max(1, metrics.lineSpacing()));
+    const int room = column * lines;
+    const QString fitted =
+        metrics.horizontalAdvance(message) <= room ? message : metrics.elidedText(message, Qt::ElideMiddle, room);
+    QString shown;
+    int run = 0;  // the width of the run without blanks so far
+    for (const QChar c : fitted) {
+        run = c.isSpace() ? 0 : run + metrics.horizontalAdvance(c);
+        if (run > column) {
+            shown += QChar(0x200B);
+            run = metrics.horizontalAdvance(c);
+        }
+        shown += c;
+    }
+    return shown;
+}
+
+}  // namespace
+
+void RunExceptionBox(const QString& caption, const QString& message, QWidget* owner) {
+    QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
+    // A message holds what the user typed: never markup.
+    box.setTextFormat(Qt::PlainText);
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    box.setText(FittedText(message, box.font(), screen));
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setAccessibleName(message);
+    box.setAccessibleDescription(message);
+    box.setWindowModality(Qt::NonModal);
+    const InputBlocker blocker(box);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    box.activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+}
