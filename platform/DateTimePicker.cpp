@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 
 #include <cmath>
@@ -53,6 +54,7 @@ class TimeSpinBox : public QAbstractSpinBox {
 public:
     explicit TimeSpinBox(TDateTimePicker* owner) : owner_(owner) {
         lineEdit()->setReadOnly(true);
+        lineEdit()->installEventFilter(this);
         setButtonSymbols(QAbstractSpinBox::UpDownArrows);
         setAccelerated(false);
         setKeyboardTracking(false);
@@ -125,21 +127,41 @@ protected:
         SelectField();
     }
 
-    void mousePressEvent(QMouseEvent* e) override {
-        QAbstractSpinBox::mousePressEvent(e);
-        field_ = -1;  // the field under the click
-        pending_ = -1;
+    // A click into the text selects the field under the pointer; the
+    // arrows, the wheel and the keys then step it until another is chosen.
+    // A press on the arrows goes to the spin box itself and chooses none.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != lineEdit()) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(e);
+            if (mouse->button() != Qt::LeftButton || fields_.empty()) return false;
+            field_ = IndexAtUnit(lineEdit()->cursorPositionAt(mouse->position().toPoint()));
+            pending_ = -1;
+            SelectField();
+            return true;  // the line edit would put a caret or a word there
+        }
+        case QEvent::MouseMove:
+            return static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton;  // no dragged selection
+        default:
+            return false;
+        }
     }
 
 private:
-    // The chosen field, else the one at the caret.
-    int IndexAt(const std::vector<ShownField>& fields) const {
-        if (field_ >= 0 && field_ < static_cast<int>(fields.size())) return field_;
-        const int caret = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
+    // The field at a unit of the shown text: the last that starts at or
+    // before it.
+    int IndexAtUnit(int unit) const {
         int best = 0;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            if (caret >= fields[i].start) best = static_cast<int>(i);
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (unit >= fields_[i].start) best = static_cast<int>(i);
         return best;
+    }
+
+    // The chosen field, the first until the user chooses another.
+    int IndexAt(const std::vector<ShownField>& fields) const {
+        return field_ >= 0 && field_ < static_cast<int>(fields.size()) ? field_ : 0;
     }
 
     ShownField FieldAt(const std::vector<ShownField>& fields) {
@@ -181,7 +203,7 @@ private:
 
     TDateTimePicker* owner_;
     std::vector<ShownField> fields_;  // of the text shown
-    int field_ = 0;  // the first field until the user picks another; -1: the one at the caret
+    int field_ = 0;  // the chosen field
     int pending_ = -1;
 };
 

@@ -5,6 +5,9 @@
 #include "TestForm.h"
 
 #include <QAbstractSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QWheelEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -300,7 +303,7 @@ struct PickerKeyCase {
 
 class PickerKeys : public Controls, public ::testing::WithParamInterface<PickerKeyCase> {};
 
-TEST_P(PickerKeys, StepTheFieldAtTheCaretAndKeepTheDate) {
+TEST_P(PickerKeys, StepTheChosenFieldAndKeepTheDate) {
     const PickerKeyCase& c = GetParam();
     Focus(form->Picker);
     for (int key : c.keys) QTest::keyClick(form->Picker->Widget(), static_cast<Qt::Key>(key));
@@ -325,6 +328,90 @@ INSTANTIATE_TEST_SUITE_P(
                       MSecOfDay(9, 7, 14, 0)},
         PickerKeyCase{"TypedHourKeepsDesignator", {Qt::Key_Right, Qt::Key_1, Qt::Key_1}, "오전 11:58:14",
                       MSecOfDay(11, 58, 14, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The picker driven with the mouse, with real events: clicks on its arrows
+// and into its text, the wheel, and keys after a click.
+struct PickerMouseCase {
+    const char* name;
+    const char* clickInto;  // the text of the field clicked into first, or null
+    enum Step { UpArrow, DownArrow, WheelUp, KeyDown } step;
+    int steps;
+    const char* shown;
+    bool otherWindowActive = false;  // the picker's window in the background, as on a desktop without focus
+};
+
+void PrintTo(const PickerMouseCase& c, std::ostream* os) { *os << c.name; }
+
+class PickerMouse : public Controls, public ::testing::WithParamInterface<PickerMouseCase> {
+protected:
+    QAbstractSpinBox* Spin() const { return static_cast<QAbstractSpinBox*>(form->Picker->Widget()); }
+    QLineEdit* Text() const { return Spin()->findChild<QLineEdit*>(); }
+
+    // A point inside the first field of the shown text that reads `field`.
+    QPoint PointOf(const QString& field) const {
+        const int unit = Text()->text().indexOf(field) + 1;
+        for (int x = 0; x < Text()->width(); ++x)
+            if (Text()->cursorPositionAt(QPoint(x, Text()->height() / 2)) == unit) return {x, Text()->height() / 2};
+        ADD_FAILURE() << "no point shows " << field.toStdString();
+        return {};
+    }
+    QPoint Arrow(QStyle::SubControl arrow) const {
+        QStyleOptionSpinBox option;
+        option.initFrom(Spin());
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxEditField;
+        option.buttonSymbols = Spin()->buttonSymbols();
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        option.frame = Spin()->hasFrame();
+        return Spin()->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, Spin()).center();
+    }
+};
+
+TEST_P(PickerMouse, StepsTheSelectedFieldUntilAnotherIsChosen) {
+    const PickerMouseCase& c = GetParam();
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    QWidget other;
+    if (c.otherWindowActive) {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    if (c.clickInto) QTest::mouseClick(Text(), Qt::LeftButton, {}, PointOf(QString::fromUtf8(c.clickInto)));
+    for (int i = 0; i < c.steps; ++i) {
+        switch (c.step) {
+        case PickerMouseCase::UpArrow: QTest::mouseClick(Spin(), Qt::LeftButton, {}, Arrow(QStyle::SC_SpinBoxUp)); break;
+        case PickerMouseCase::DownArrow:
+            QTest::mouseClick(Spin(), Qt::LeftButton, {}, Arrow(QStyle::SC_SpinBoxDown));
+            break;
+        case PickerMouseCase::WheelUp: {
+            const QPointF at = Text()->rect().center();
+            QWheelEvent wheel(at, Text()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(Spin(), &wheel);
+            break;
+        }
+        case PickerMouseCase::KeyDown: QTest::keyClick(Spin(), Qt::Key_Down); break;
+        }
+    }
+    EXPECT_EQ(Spin()->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(std::floor(form->Picker->Time()), 38405.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickerMouse,
+    ::testing::Values(
+        PickerMouseCase{"Control_OneClickOnTheUpArrowStepsTheFirstField", nullptr, PickerMouseCase::UpArrow, 1,
+                        "오후 9:58:14"},
+        // Regression: the second click stepped the seconds, as a press moved
+        // the chosen field to the caret, which a window without the focus
+        // leaves at the end.
+        PickerMouseCase{"ThreeClicksOnTheUpArrowStayOnTheDesignator", nullptr, PickerMouseCase::UpArrow, 3,
+                        "오후 9:58:14", true},
+        PickerMouseCase{"ClickIntoTheMinutesThenTheUpArrow", "58", PickerMouseCase::UpArrow, 2, "오전 9:00:14"},
+        PickerMouseCase{"ClickIntoTheHourThenTheDownArrow", "9", PickerMouseCase::DownArrow, 3, "오전 6:58:14"},
+        PickerMouseCase{"ClickIntoTheSecondsThenTheWheel", "14", PickerMouseCase::WheelUp, 2, "오전 9:58:16"},
+        PickerMouseCase{"ClickIntoTheDesignatorThenTheDownKey", "오전", PickerMouseCase::KeyDown, 1, "오후 9:58:14"},
+        PickerMouseCase{"ClickIntoTheSecondsThenTheDownKey", "14", PickerMouseCase::KeyDown, 2, "오전 9:58:12"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the timer
