@@ -15,9 +15,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
-from Xlib import X, Xatom, display as xdisplay, protocol  # noqa: E402
+from Xlib import X, display as xdisplay, protocol  # noqa: E402
 
-from session import spawn
+import xwindows  # noqa: E402
+from session import spawn  # noqa: E402
 
 POLL = 0.03
 
@@ -191,39 +192,14 @@ def type_into(window_id, field, keys):
 class XServer:
     def __init__(self):
         self.d = xdisplay.Display()
-        self.root = self.d.screen().root
+        self.windows = xwindows.Windows(self.d)
         self.WM_PROTOCOLS = self.d.intern_atom("WM_PROTOCOLS")
         self.WM_DELETE_WINDOW = self.d.intern_atom("WM_DELETE_WINDOW")
-        self.NET_WM_PID = self.d.intern_atom("_NET_WM_PID")
-        self.NET_WM_NAME = self.d.intern_atom("_NET_WM_NAME")
-        self.UTF8_STRING = self.d.intern_atom("UTF8_STRING")
-
-    def _title(self, w):
-        prop = w.get_full_property(self.NET_WM_NAME, self.UTF8_STRING)
-        if prop is not None:
-            return prop.value.decode("utf-8", "replace")
-        name = w.get_wm_name()
-        return name if isinstance(name, str) else (name or b"").decode("latin-1")
-
-    def windows(self, pid, title):
-        """The mapped top-level windows of process pid titled title."""
-        found = []
-        for w in self.root.query_tree().children:
-            try:
-                if w.get_attributes().map_state != X.IsViewable:
-                    continue
-                owner = w.get_full_property(self.NET_WM_PID, Xatom.CARDINAL)
-                if owner is None or owner.value[0] != pid:
-                    continue
-                if self._title(w) == title:
-                    found.append(w)
-            except Exception:  # the window went away while we looked
-                continue
-        return found
 
     def window(self, pid, title, timeout=5.0):
+        """The mapped top-level window of process pid titled title."""
         return wait_for(f"the X window {title!r}",
-                        lambda: next(iter(self.windows(pid, title)), None), timeout)
+                        lambda: next(iter(self.windows.titled(pid, title)), None), timeout)
 
     def close(self, w):
         """What a window manager sends for the close box or Alt+F4."""
