@@ -2,10 +2,16 @@
 """End-to-end tests of the clock, driven from outside the program.
 
     /usr/bin/python3 run.py PROGRAM SCENARIO
+    /usr/bin/python3 run.py --list
+    /usr/bin/python3 run.py --check NAME...
 
 Each run starts its own X server, session bus and accessibility bus, starts
 PROGRAM in them, plays SCENARIO and stops everything again. Exit code 0 when
-the scenario passed.
+the scenario passed, 2 for a scenario that does not exist.
+
+A scenario is a function marked @scenario below; that is the only list of
+them. --list prints their names, one a line, and CMake makes a ctest test of
+each from it; --check fails unless NAME... are exactly the scenarios.
 """
 
 import os
@@ -102,12 +108,24 @@ class Clock:
         self.x.close(self.xwindow)
 
 
+SCENARIOS = {}  # name -> function, in the order they are defined
+
+
+def scenario(fn):
+    """Makes fn the scenario of its own name."""
+    if fn.__name__ in SCENARIOS:
+        raise RuntimeError(f"two scenarios called {fn.__name__}")
+    SCENARIOS[fn.__name__] = fn
+    return fn
+
+
 def expect_equal(what, got, wanted):
     assert got == wanted, f"{what}: got {got!r}, expected {wanted!r}"
 
 
 # --- scenarios ----------------------------------------------------------------
 
+@scenario
 def window_shows_the_clock(clock):
     """Every control is there; Edit1 shows the time of now and moves on
     every second."""
@@ -142,6 +160,7 @@ def next_fields(clock, current, timeout):
                              lambda: (f := clock.field_texts()) != current and f, timeout)
 
 
+@scenario
 def typed_duration_counts_down_then_up(clock):
     """00:00:03 counts down to 00:00:00, then up again; stop shows zeros."""
     dt = clock.dt
@@ -174,6 +193,7 @@ REJECTED_DURATIONS = [
 ]
 
 
+@scenario
 def rejected_duration_shows_one_error(clock):
     """A duration StrToTime refuses gives one error box under the title and
     leaves the countdown stopped."""
@@ -198,10 +218,7 @@ def rejected_duration_shows_one_error(clock):
         expect_equal(f"{case}: fields after the error", clock.field_texts(), (hours, "00", "00"))
 
 
-def closing_ends_with_exit_code_0(clock, while_running=False):
-    if while_running:
-        clock.type_field(2, "05")
-        clock.press_button(STOP)
+def close_and_expect_exit_code_0(clock):
     clock.close()
     try:
         code = clock.process.wait(timeout=3)
@@ -210,14 +227,16 @@ def closing_ends_with_exit_code_0(clock, while_running=False):
     expect_equal("exit code", code, 0)
 
 
-SCENARIOS = {
-    "window_shows_the_clock": window_shows_the_clock,
-    "typed_duration_counts_down_then_up": typed_duration_counts_down_then_up,
-    "rejected_duration_shows_one_error": rejected_duration_shows_one_error,
-    "closing_ends_with_exit_code_0": closing_ends_with_exit_code_0,
-    "closing_while_running_ends_with_exit_code_0":
-        lambda clock: closing_ends_with_exit_code_0(clock, while_running=True),
-}
+@scenario
+def closing_ends_with_exit_code_0(clock):
+    close_and_expect_exit_code_0(clock)
+
+
+@scenario
+def closing_while_running_ends_with_exit_code_0(clock):
+    clock.type_field(2, "05")
+    clock.press_button(STOP)
+    close_and_expect_exit_code_0(clock)
 
 
 def run_inner(program, scenario):
@@ -238,13 +257,34 @@ def run_inner(program, scenario):
     return 0
 
 
+def usage(argv0, problem):
+    print(f"{argv0}: {problem}\nusage: {argv0} PROGRAM SCENARIO | --list | --check NAME...\n"
+          f"scenarios: {', '.join(SCENARIOS)}", file=sys.stderr)
+    return 2
+
+
+def check(names):
+    untested = [n for n in SCENARIOS if n not in names]
+    unknown = [n for n in names if n not in SCENARIOS]
+    for n in untested:
+        print(f"scenario {n} has no ctest test: build again, which configures anew", file=sys.stderr)
+    for n in unknown:
+        print(f"ctest runs {n}, which is no scenario", file=sys.stderr)
+    return 1 if untested or unknown else 0
+
+
 def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return 0
+    if argv[1:2] == ["--check"]:
+        return check(argv[2:])
     if len(argv) == 4 and argv[1] == "--inner":
         return run_inner(argv[2], argv[3])
-    if len(argv) != 3 or argv[2] not in SCENARIOS:
-        print(f"usage: {argv[0]} PROGRAM SCENARIO\nscenarios: {', '.join(SCENARIOS)}",
-              file=sys.stderr)
-        return 2
+    if len(argv) != 3:
+        return usage(argv[0], "a program and one scenario, please")
+    if argv[2] not in SCENARIOS:
+        return usage(argv[0], f"no scenario called {argv[2]!r}")
     program = os.path.abspath(argv[1])
     return session.run_outer([sys.executable, os.path.abspath(__file__), "--inner", program, argv[2]],
                              timeout=WHOLE_RUN_LIMIT)
