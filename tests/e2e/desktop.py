@@ -1,7 +1,8 @@
 """Drives a program in the private session as a person or a screen reader
 would: finds its windows and controls through AT-SPI, reads their texts
-there, presses keys and the mouse through the X server (xdotool), and closes
-windows with the window manager's request.
+there, and presses buttons and sets texts either through AT-SPI too (on any
+display server) or with keys and the mouse through the X server (xdotool);
+closes windows on X with the window manager's request.
 
 Every wait polls with short sleeps up to a deadline of a few seconds.
 """
@@ -73,8 +74,9 @@ def start_accessibility_bus():
     return launcher
 
 
-def program_environment():
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+def program_environment(platform="xcb"):
+    """The program's environment on Qt's platform `platform` (xcb, wayland)."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM=platform)
     # The clock follows the user's time locale: the neutral one gives the
     # Korean reference texts the tests expect.
     for name in ("LC_ALL", "LC_TIME", "LANGUAGE"):
@@ -158,6 +160,21 @@ def centre(acc):
 def focused(acc):
     acc.clearCache()
     return _safe(lambda: acc.getState().contains(pyatspi.STATE_FOCUSED), False)
+
+
+def press(acc):
+    """The accessible action a screen reader's user takes to press a button."""
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        raise AssertionError(f"{name(acc)!r} has no Press action, only {names}")
+    action.doAction(names.index("Press"))
+
+
+def set_text(acc, value):
+    """Replaces the text of an editable control through AT-SPI."""
+    if not acc.queryEditableText().setTextContents(value):
+        raise AssertionError(f"{name(acc)!r} refused the text {value!r}")
 
 
 def press_ok(box):

@@ -118,7 +118,7 @@ class Watch:
     def __init__(self, desktop, program):
         import run  # the end-to-end tests' program driver
         self.dt = desktop
-        self.clock = run.Clock(desktop, program)
+        self.clock = run.XClock(desktop, program)
         self.pid = self.clock.process.pid
         self.started = None  # (before, after) the press, time.time()
         self.duration = None
