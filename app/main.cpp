@@ -2,6 +2,7 @@
 // one window on the system clock, and the message loop.
 #include "Application.h"
 #include "Clock.h"
+#include "Display.h"
 #include "Entry.h"
 #include "FormatSettings.h"
 #include "Unit1.h"
@@ -10,6 +11,7 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
+    ExitPlainlyWithoutDisplay();
     TApplication application(argc, argv, ExecutablePath(argc > 0 ? argv[0] : nullptr), GetFormatSettings());
     // The window and its taskbar entry show the program's icon, and the
     // desktop matches the window to its desktop entry.

@@ -29,7 +29,12 @@ import tempfile
 import time
 
 from Xlib import X, display as xdisplay
-from Xlib.ext import damage, res
+from Xlib.ext import damage
+
+sys.dont_write_bytecode = True  # keeps the source folders clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import session  # noqa: E402
+import xwindows  # noqa: E402
 
 # Client-area rectangles of the clock's window (x, y, width, height).
 EDIT1 = (126, 8, 121, 21)
@@ -82,35 +87,16 @@ class XServer:
     """An Xvfb of our own, on a display number it picks itself."""
 
     def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        with os.fdopen(r, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.name = ":" + number.decode().strip()
+        self.proc, self.name = session.start_xvfb()
         self.x = xdisplay.Display(self.name)
-        for ext in ("X-Resource", "DAMAGE", "XTEST"):
+        self.windows = xwindows.Windows(self.x)
+        for ext in ("DAMAGE", "XTEST"):
             if not self.x.has_extension(ext):
                 raise RuntimeError(f"Xvfb lacks the {ext} extension")
         self.x.damage_query_version()
         self.root = self.x.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.x.sync()
-
-    def pid_of_window(self, wid):
-        reply = self.x.res_query_client_ids([{"client": wid, "mask": res.LocalClientPIDMask}])
-        for entry in reply.ids:
-            if entry.spec.mask == res.LocalClientPIDMask and entry.value:
-                return entry.value[0]
-        return None
 
     def events(self, timeout):
         """The events that arrive within timeout seconds, each with the
@@ -149,7 +135,7 @@ class Program:
                 raise RuntimeError(f"{argv[0]}: no window mapped")
             for _, mono, ev in server.events(left):
                 if ev.type == X.MapNotify and self.window is None:
-                    if server.pid_of_window(ev.window.id) == self.proc.pid:
+                    if server.windows.pid(ev.window) == self.proc.pid:
                         self.window = ev.window
                         self.startup = mono - start
         self.meter = ProcessMeter(self.proc.pid)

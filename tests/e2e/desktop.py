@@ -1,7 +1,8 @@
 """Drives a program in the private session as a person or a screen reader
 would: finds its windows and controls through AT-SPI, reads their texts
-there, presses keys and the mouse through the X server (xdotool), and closes
-windows with the window manager's request.
+there, and presses buttons and sets texts either through AT-SPI too (on any
+display server) or with keys and the mouse through the X server (xdotool);
+closes windows on X with the window manager's request.
 
 Every wait polls with short sleeps up to a deadline of a few seconds.
 """
@@ -15,9 +16,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
-from Xlib import X, Xatom, display as xdisplay, protocol  # noqa: E402
+from Xlib import X, display as xdisplay, protocol  # noqa: E402
 
-from session import spawn
+import xwindows  # noqa: E402
+from session import spawn  # noqa: E402
 
 POLL = 0.03
 
@@ -72,8 +74,9 @@ def start_accessibility_bus():
     return launcher
 
 
-def program_environment():
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+def program_environment(platform="xcb"):
+    """The program's environment on Qt's platform `platform` (xcb, wayland)."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM=platform)
     # The clock follows the user's time locale: the neutral one gives the
     # Korean reference texts the tests expect.
     for name in ("LC_ALL", "LC_TIME", "LANGUAGE"):
@@ -159,6 +162,21 @@ def focused(acc):
     return _safe(lambda: acc.getState().contains(pyatspi.STATE_FOCUSED), False)
 
 
+def press(acc):
+    """The accessible action a screen reader's user takes to press a button."""
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        raise AssertionError(f"{name(acc)!r} has no Press action, only {names}")
+    action.doAction(names.index("Press"))
+
+
+def set_text(acc, value):
+    """Replaces the text of an editable control through AT-SPI."""
+    if not acc.queryEditableText().setTextContents(value):
+        raise AssertionError(f"{name(acc)!r} refused the text {value!r}")
+
+
 def press_ok(box):
     buttons = find_named(box, "OK", roles=(pyatspi.ROLE_PUSH_BUTTON,))
     if not buttons:
@@ -191,39 +209,14 @@ def type_into(window_id, field, keys):
 class XServer:
     def __init__(self):
         self.d = xdisplay.Display()
-        self.root = self.d.screen().root
+        self.windows = xwindows.Windows(self.d)
         self.WM_PROTOCOLS = self.d.intern_atom("WM_PROTOCOLS")
         self.WM_DELETE_WINDOW = self.d.intern_atom("WM_DELETE_WINDOW")
-        self.NET_WM_PID = self.d.intern_atom("_NET_WM_PID")
-        self.NET_WM_NAME = self.d.intern_atom("_NET_WM_NAME")
-        self.UTF8_STRING = self.d.intern_atom("UTF8_STRING")
-
-    def _title(self, w):
-        prop = w.get_full_property(self.NET_WM_NAME, self.UTF8_STRING)
-        if prop is not None:
-            return prop.value.decode("utf-8", "replace")
-        name = w.get_wm_name()
-        return name if isinstance(name, str) else (name or b"").decode("latin-1")
-
-    def windows(self, pid, title):
-        """The mapped top-level windows of process pid titled title."""
-        found = []
-        for w in self.root.query_tree().children:
-            try:
-                if w.get_attributes().map_state != X.IsViewable:
-                    continue
-                owner = w.get_full_property(self.NET_WM_PID, Xatom.CARDINAL)
-                if owner is None or owner.value[0] != pid:
-                    continue
-                if self._title(w) == title:
-                    found.append(w)
-            except Exception:  # the window went away while we looked
-                continue
-        return found
 
     def window(self, pid, title, timeout=5.0):
+        """The mapped top-level window of process pid titled title."""
         return wait_for(f"the X window {title!r}",
-                        lambda: next(iter(self.windows(pid, title)), None), timeout)
+                        lambda: next(iter(self.windows.titled(pid, title)), None), timeout)
 
     def close(self, w):
         """What a window manager sends for the close box or Alt+F4."""

@@ -1,20 +1,27 @@
 """A private desktop session for driving the clock from outside.
 
-The runner process becomes a child subreaper, starts Xvfb on a free display
-and runs the test inside dbus-run-session with the accessibility bus. Whatever
-any of them leaves behind (at-spi2-registryd outlives its bus) is reparented
-to the runner, which kills and reaps the whole tree on the way out, also when
-the test fails or times out.
+The runner process becomes a child subreaper, starts a display server (Xvfb,
+or a headless Weston with no X server at all) and runs the test inside
+dbus-run-session with the accessibility bus; or, for the tests of a start
+without any display, none of these. Whatever any of them leaves behind
+(at-spi2-registryd outlives its bus) is reparented to the runner, which kills
+and reaps the whole tree on the way out, also when the test fails or times
+out.
 """
 
 import ctypes
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import time
+
+# The display servers run_outer can start.
+X11, WAYLAND, NO_DISPLAY = "x11", "wayland", "no-display"
+WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
 
 PR_SET_CHILD_SUBREAPER = 36
 PR_SET_PDEATHSIG = 1
@@ -130,9 +137,40 @@ def start_xvfb(timeout=5.0):
     return xvfb, ":" + number.decode().strip()
 
 
-def run_outer(inner_argv, timeout):
-    """Runs inner_argv in a fresh X server and D-Bus session; returns its exit
-    code, or 124 after the timeout. Leaves no process behind."""
+def answers(path):
+    """Whether something accepts connections on the Unix socket path."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(path)
+            return True
+        except OSError:
+            return False
+
+
+def start_weston(runtime, timeout=10.0):
+    """Starts a headless Weston listening on WAYLAND_SOCKET in runtime;
+    returns the process once the socket accepts connections."""
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    weston = spawn(["weston", "--backend=headless-backend.so", f"--socket={WAYLAND_SOCKET}",
+                    "--no-config", "--idle-time=0", f"--log={os.path.join(runtime, 'weston.log')}"],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    path = os.path.join(runtime, WAYLAND_SOCKET)
+    end = time.monotonic() + timeout
+    while not answers(path):
+        if weston.poll() is not None:
+            raise RuntimeError(f"weston exited with {weston.returncode}")
+        if time.monotonic() > end:
+            raise RuntimeError("weston did not open its socket in time")
+        time.sleep(0.02)
+    return weston
+
+
+def run_outer(inner_argv, timeout, display=X11):
+    """Runs inner_argv with the display server `display` (X11, WAYLAND or
+    NO_DISPLAY) and, with a display, in a fresh D-Bus session; returns its
+    exit code, or 124 after the timeout. Leaves no process behind."""
     become_subreaper()
     runtime = tempfile.mkdtemp(prefix="countdown-e2e-")
     os.chmod(runtime, 0o700)
@@ -145,11 +183,19 @@ def run_outer(inner_argv, timeout):
     signal.signal(signal.SIGTERM, on_signal)
     code = 1
     try:
-        xvfb, display = start_xvfb()
-        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime,
-                   HOME=runtime, GSETTINGS_BACKEND="memory")
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime, GSETTINGS_BACKEND="memory")
+        env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        inner = spawn(["dbus-run-session", "--"] + inner_argv, env=env)
+        if display == X11:
+            _, env["DISPLAY"] = start_xvfb()
+        elif display == WAYLAND:
+            start_weston(runtime)
+            env["WAYLAND_DISPLAY"] = WAYLAND_SOCKET
+        elif display != NO_DISPLAY:
+            raise ValueError(f"no display server called {display!r}")
+        if display != NO_DISPLAY:
+            inner_argv = ["dbus-run-session", "--"] + inner_argv
+        inner = spawn(inner_argv, env=env)
         try:
             code = inner.wait(timeout=timeout)
         except subprocess.TimeoutExpired:

@@ -118,7 +118,7 @@ class Watch:
     def __init__(self, desktop, program):
         import run  # the end-to-end tests' program driver
         self.dt = desktop
-        self.clock = run.Clock(desktop, program)
+        self.clock = run.XClock(desktop, program)
         self.pid = self.clock.process.pid
         self.started = None  # (before, after) the press, time.time()
         self.duration = None
@@ -135,15 +135,11 @@ class Watch:
     def windows(self):
         """The program's top-level windows: the titles of those mapped on the
         X server, and the names of those AT-SPI sees showing."""
-        x = self.clock.x
+        windows = self.clock.x.windows
         on_x = []
-        for w in x.root.query_tree().children:
+        for w in windows.of_process(self.pid):
             try:
-                if w.get_attributes().map_state != self.dt.X.IsViewable:
-                    continue
-                owner = w.get_full_property(x.NET_WM_PID, self.dt.Xatom.CARDINAL)
-                if owner is not None and owner.value[0] == self.pid:
-                    on_x.append((w.id, x._title(w)))
+                on_x.append((w.id, windows.title(w)))
             except Exception:  # the window went away while we looked
                 continue
         accessible = [self.dt.name(w) for w in self.dt.top_level_windows(self.clock.app)]

@@ -1,0 +1,62 @@
+"""A program's top-level windows on an X server, known by the process that
+made them. The end-to-end tests, the soak run and the benchmark all find the
+clock's window this way.
+
+The owner of a window comes from the server (X-Resource), not from
+_NET_WM_PID, which a client sets on itself, and may set late or not at all.
+"""
+
+from Xlib import X
+from Xlib.ext import res
+
+
+class Windows:
+    """The top-level windows of one X display connection (Xlib's Display)."""
+
+    def __init__(self, display):
+        if not display.has_extension("X-Resource"):
+            raise RuntimeError("the X server lacks the X-Resource extension")
+        self.display = display
+        self.root = display.screen().root
+        self._net_wm_name = display.intern_atom("_NET_WM_NAME")
+        self._utf8_string = display.intern_atom("UTF8_STRING")
+
+    def pid(self, window):
+        """The process id of the client that made window; None when the
+        server does not know it (a client on another machine)."""
+        reply = self.display.res_query_client_ids(
+            [{"client": window.id, "mask": res.LocalClientPIDMask}])
+        for entry in reply.ids:
+            if entry.spec.mask == res.LocalClientPIDMask and entry.value:
+                return entry.value[0]
+        return None
+
+    def title(self, window):
+        """The title a window manager would show: _NET_WM_NAME, else WM_NAME."""
+        prop = window.get_full_property(self._net_wm_name, self._utf8_string)
+        if prop is not None:
+            return prop.value.decode("utf-8", "replace")
+        name = window.get_wm_name()
+        return name if isinstance(name, str) else (name or b"").decode("latin-1")
+
+    def of_process(self, pid):
+        """The mapped top-level windows of process pid, bottom to top."""
+        found = []
+        for w in self.root.query_tree().children:
+            try:
+                if w.get_attributes().map_state == X.IsViewable and self.pid(w) == pid:
+                    found.append(w)
+            except Exception:  # the window went away while we looked
+                continue
+        return found
+
+    def titled(self, pid, title):
+        """The mapped top-level windows of process pid titled title."""
+        found = []
+        for w in self.of_process(pid):
+            try:
+                if self.title(w) == title:
+                    found.append(w)
+            except Exception:
+                continue
+        return found
