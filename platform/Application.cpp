@@ -69,6 +69,14 @@ private:
     QString savedDisplayName_;  // a test's application gives it back
 };
 
+double TakeScaleFactorBelowOne() {
+    bool ok = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    if (!ok || factor <= 0 || factor >= 1) return 1;
+    qputenv("QT_SCALE_FACTOR", "1");
+    return factor;
+}
+
 AnsiString DisplayMessage(const AnsiString& message) {
     // By byte: the last byte of a two-byte character is a trail byte, all
     // of which lie above "." (0x41 and up), as its lead byte does, so the
@@ -79,7 +87,10 @@ AnsiString DisplayMessage(const AnsiString& message) {
 
 TApplication::TApplication(int& argc, char** argv, AnsiString exePath, TFormatSettings settings)
     : TComponent(nullptr), title_(TitleFromPath(exePath)), settings_(std::move(settings)) {
-    if (!QApplication::instance()) qtApp_ = std::make_unique<QApplication>(argc, argv);
+    if (!QApplication::instance()) {
+        scaleBelowOne_ = TakeScaleFactorBelowOne();
+        qtApp_ = std::make_unique<QApplication>(argc, argv);
+    }
     events_ = std::make_unique<Events>(*this);
     QGuiApplication::setApplicationDisplayName(ToQString(title_));
 }
@@ -158,6 +169,6 @@ void TApplication::LocaleChanged() {
 
 int TApplication::PixelsPerInch() const {
     if (pixelsPerInch_ > 0) return pixelsPerInch_;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) return qRound(screen->logicalDotsPerInch());
-    return 96;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return qRound((screen ? screen->logicalDotsPerInch() : 96.0) * scaleBelowOne_);
 }

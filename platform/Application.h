@@ -13,6 +13,13 @@
 
 class QApplication;
 
+// Qt draws widgets wrongly at a device pixel ratio below 1: most of a window
+// stays blank. Called before the Qt application exists, this takes a global
+// scale factor below 1 (QT_SCALE_FACTOR) out of Qt's hands and returns it,
+// for the forms to scale their fonts and controls by instead; it returns 1
+// and changes nothing otherwise.
+double TakeScaleFactorBelowOne();
+
 class TApplication : public TComponent {
 public:
     // Creates the Qt application unless one exists. The title comes from
@@ -68,7 +75,8 @@ public:
     using TExceptionEvent = std::function<void(const std::exception& e)>;
     void SetOnException(TExceptionEvent handler) { onException_ = std::move(handler); }
 
-    // The screen's pixels per inch that forms scale to.
+    // The screen's pixels per inch that forms scale to, times a scale
+    // factor below 1 taken from Qt.
     int PixelsPerInch() const;
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
 
@@ -88,6 +96,7 @@ private:
     bool showing_ = false;
     TExceptionEvent onException_;
     int pixelsPerInch_ = 0;  // 0: the primary screen's
+    double scaleBelowOne_ = 1;
 };
 
 template <class T, class... Args>

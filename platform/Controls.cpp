@@ -259,11 +259,16 @@ void TEdit::SetReadOnly(bool readOnly) {
 void TEdit::SetBordered(bool bordered) {
     bordered_ = bordered;
     edit_->setFrame(bordered);
+    // Without a border the text may take the whole width: Qt keeps 2 pixels
+    // clear on either side, which scrolled "00" in a field just wide enough
+    // for it so that its first digit was cut.
+    edit_->setTextMargins(bordered ? QMargins() : QMargins(-2, 0, -2, 0));
 }
 
 void TEdit::ScaleEdges(int m, int d, int textHeight) {
     TControl::ScaleEdges(m, d, textHeight);
-    if (bordered_) SetHeight(textHeight + 8);  // the font's height and the sunken border
+    // The font's height and the sunken border, or a pixel of room without it.
+    SetHeight(textHeight + (bordered_ ? 8 : 1));
 }
 
 void TEdit::ReadSetting(const std::string& name, const DesignValue& value) {

@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 // The top-level window of a form.
 class FormWidget : public QWidget {
@@ -77,7 +79,16 @@ void TForm::ApplyBounds() {
     // Before the window is framed, frame and client coincide.
     const QSize frame = w->frameGeometry().size() - w->geometry().size();
     w->move(Left(), Top());
-    w->resize(std::max(1, Width() - frame.width()), std::max(1, Height() - frame.height()));
+    // A frame larger than the design reckoned with (a tall title bar) or a
+    // density that rounds unkindly must not cut a control: the client area
+    // holds them all, with a margin as wide as the one above the topmost.
+    QRect extent;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TControl*>(Components(i)); c && c->Parent() == this && c->Visible())
+            extent |= QRect(c->Left(), c->Top(), c->Width(), c->Height());
+    const int margin = extent.isEmpty() ? 0 : std::max(0, extent.top());
+    const QSize needed = extent.isEmpty() ? QSize(1, 1) : QSize(extent.right() + 1 + margin, extent.bottom() + 1 + margin);
+    w->resize(QSize(Width() - frame.width(), Height() - frame.height()).expandedTo(needed));
 }
 
 void TForm::FitFrame() {
@@ -141,8 +152,23 @@ void TForm::Scale(int screenPixelsPerInch) {
     ApplyFont();
     const int textHeight = QFontMetrics(Widget()->font()).height();  // the height of "0"
     if (textHeight != textHeight_) {
+        // A control that lies over another (the masked edits over edit2)
+        // stays centred in it: the edits' heights follow the font rather
+        // than the scale, so scaled edges alone would let it stick out.
+        std::vector<std::pair<TControl*, const TControl*>> over;
+        std::vector<TControl*> controls;
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (auto* c = dynamic_cast<TControl*>(Components(i)); c && c->Parent() == this) controls.push_back(c);
+        for (TControl* c : controls)
+            for (const TControl* under : controls)
+                if (under != c && QRect(under->Left(), under->Top(), under->Width(), under->Height())
+                                      .contains(QRect(c->Left(), c->Top(), c->Width(), c->Height())))
+                    over.emplace_back(c, under);
         for (int i = 0; i < ComponentCount(); ++i)
             if (auto* c = dynamic_cast<TControl*>(Components(i))) c->ScaleEdges(textHeight, textHeight_, textHeight);
+        for (const auto& [c, under] : over) c->SetTop(under->Top() + (under->Height() - c->Height() + 1) / 2);
+        // The window follows its controls: its size scales as their edges do.
+        SetBounds(Left(), Top(), MulDiv(Width(), textHeight, textHeight_), MulDiv(Height(), textHeight, textHeight_));
         textHeight_ = textHeight;
     }
     pixelsPerInch_ = screenPixelsPerInch;

@@ -6,11 +6,15 @@
 #include "QtText.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QStyle>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <cmath>
 
 // The line edit behind TMaskEdit. Without a mask it is a plain QLineEdit.
 // With one, Qt's input mask is not used (it would refuse a program write
@@ -183,6 +187,14 @@ bool TMaskEdit::Restore() {
     Show(written_);
     changed_ = false;
     return true;
+}
+
+void TMaskEdit::ScaleEdges(int m, int d, int textHeight) {
+    TEdit::ScaleEdges(m, d, textHeight);
+    QWidget* w = Widget();
+    const double digits = QFontMetricsF(w->font(), w).horizontalAdvance(QStringLiteral("00"));
+    const int needed = static_cast<int>(std::ceil(digits)) + w->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, w);
+    if (Width() < needed) SetWidth(needed);
 }
 
 void TMaskEdit::ReadSetting(const std::string& name, const DesignValue& value) {

@@ -20,6 +20,9 @@ public:
     AnsiString Text() const override;
     void SetText(const AnsiString& text) override;
 
+    // A field for two digits stays wide enough to show them whole, with the
+    // caret after them, however the density rounds.
+    void ScaleEdges(int m, int d, int textHeight) override;
     void ReadSetting(const std::string& name, const DesignValue& value) override;
 
 private:

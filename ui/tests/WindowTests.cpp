@@ -260,8 +260,10 @@ TEST_F(Window, ScalesToAScreenOf120PixelsPerInch) {
         EXPECT_EQ(c->Height(), textHeight + 8) << c->Name().str();
     for (TMaskEdit* m : {form.MaskEdit1, form.MaskEdit2, form.MaskEdit3})
         EXPECT_TRUE(form.edit2->Widget()->geometry().contains(m->Widget()->geometry())) << m->Name().str();
-    EXPECT_EQ(form.Width(), 286);
-    EXPECT_EQ(form.Height(), 163);
+    // The window follows its controls (it used to stay 286 x 163, and the
+    // controls lay outside it from about 120 pixels per inch on).
+    EXPECT_EQ(form.Width(), MulDiv(286, textHeight, 13));
+    EXPECT_EQ(form.Height(), MulDiv(163, textHeight, 13));
 }
 
 }  // namespace
