@@ -6,6 +6,7 @@
 
 class QWidget;
 class QLineEdit;
+class UndoBudget;
 
 class TControl : public TComponent {
 public:
@@ -131,6 +132,7 @@ protected:
 
 private:
     QLineEdit* edit_;
+    UndoBudget* undo_;  // a child of edit_
     mutable AnsiString shown_;
     mutable bool shownValid_ = true;
     bool writing_ = false;

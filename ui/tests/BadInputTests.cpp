@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -261,6 +262,54 @@ TEST_F(ShownWindow, RefusedInputOverTheTabSelectionKeepsTheField) {
     EXPECT_TRUE(shown.empty()) << shown.front();
     EXPECT_EQ(form->MaskEdit2->Text(), "07");
     EXPECT_EQ(form->Button1->Caption(), Stop);
+}
+
+long ResidentKib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;)
+        if (key == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return 0;
+}
+
+// Regression: each paste of a long text (100'000 characters, of which the
+// hours box keeps 32'767) kept every character it removed and inserted for
+// undoing it, and the program grew by a megabyte at every round of paste,
+// 시작 and the error.
+TEST_F(ShownWindow, RepeatedLargePastesLeaveMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back";
+#endif
+    QLineEdit* hours = LineEdit(form->MaskEdit1);
+    QApplication::clipboard()->setText(QString(100'000, QChar('7')));
+    auto round = [&] {
+        hours->setFocus();
+        hours->selectAll();
+        QTest::keyClick(hours, Qt::Key_V, Qt::ControlModifier);
+        PressStart();
+        QApplication::processEvents();
+    };
+    round();
+    round();
+    const long before = ResidentKib();
+    for (int i = 0; i < 13; ++i) round();
+    EXPECT_LT(ResidentKib() - before, 1024) << "KiB grown over 13 rounds";  // it was 13'000
+    EXPECT_EQ(shown.size(), 15u);
+    EXPECT_EQ(hours->text().size(), 32'767);
+}
+
+// What the limit leaves: typing is undone as before.
+TEST_F(ShownWindow, TypingStaysUndoable) {
+    QLineEdit* hours = LineEdit(form->MaskEdit1);
+    hours->setFocus();
+    hours->selectAll();
+    QTest::keyClicks(hours, "12");
+    ASSERT_EQ(hours->text(), "12");
+    QTest::keyClick(hours, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(hours->text(), "00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(Rows),
