@@ -14,10 +14,8 @@ DateFormat::DateFormat(AnsiString text) : text_(std::move(text)) {
             pos += run;
             if (order_.find(c) == std::string::npos) order_ += c;
         } else {
-            const LiteralSpan literal = NextLiteral(f, pos);
-            step.begin = static_cast<std::uint32_t>(literal.begin);
-            step.end = static_cast<std::uint32_t>(literal.end);
-            if (step.begin == step.end) continue;
+            step.text = NextLiteral(f, pos);
+            if (step.text.empty()) continue;
         }
         steps_.push_back(step);
     }

@@ -7,6 +7,7 @@
 // zero; quoted texts; every other character is copied.
 
 #include "AnsiString.h"
+#include "LiteralSpan.h"
 
 #include <cstdint>
 #include <string>
@@ -17,8 +18,7 @@ struct DateStep {
     enum Kind : std::uint8_t { Text, Year, Month, Day };
     Kind kind = Text;
     std::uint8_t digits = 0;  // Year: 2 or 4 (the whole year); Month, Day: 1 or 2
-    std::uint32_t begin = 0;  // Text: bytes [begin, end) of the format's text
-    std::uint32_t end = 0;
+    LiteralSpan text;        // Text: the bytes of the format it writes
 };
 
 class DateFormat {
@@ -29,7 +29,7 @@ public:
     const AnsiString& Text() const { return text_; }
     const std::vector<DateStep>& Steps() const { return steps_; }
     std::string_view TextOf(const DateStep& step) const {
-        return text_.view().substr(step.begin, step.end - step.begin);
+        return step.text.in(text_.view());
     }
     // The order of year, month and day, as "ymd"; empty when one is missing.
     const std::string& Order() const { return order_; }

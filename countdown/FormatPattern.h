@@ -4,6 +4,7 @@
 // other character, both bytes of a code page 949 pair included, is copied.
 
 #include "Cp949.h"
+#include "LiteralSpan.h"
 
 #include <cstddef>
 #include <string_view>
@@ -25,21 +26,19 @@ constexpr std::size_t LetterRun(std::string_view f, std::size_t pos, char lower,
     return n;
 }
 
-// The literal at pos (< f.size()), as [begin, end) of the bytes it writes:
-// a quoted text without its quotes (to the end when it is not closed), or
-// one character. Moves pos past it.
-struct LiteralSpan {
-    std::size_t begin, end;
-};
+// The literal at pos (< f.size()), as the bytes it writes: a quoted text
+// without its quotes (to the end when it is not closed), or one character.
+// Moves pos past it.
 inline LiteralSpan NextLiteral(std::string_view f, std::size_t& pos) {
+    const auto at = [](std::size_t i) { return static_cast<std::uint32_t>(i); };
     if (f[pos] == '\'' || f[pos] == '"') {
         const std::size_t close = f.find(f[pos], pos + 1);
         const std::size_t end = close == std::string_view::npos ? f.size() : close;
-        const LiteralSpan span{pos + 1, end};
+        const LiteralSpan span{at(pos + 1), at(end)};
         pos = end < f.size() ? end + 1 : end;
         return span;
     }
-    const LiteralSpan span{pos, pos + Cp949CharLength(f, pos)};
+    const LiteralSpan span{at(pos), at(pos + Cp949CharLength(f, pos))};
     pos = span.end;
     return span;
 }

@@ -9,6 +9,7 @@
 // texts; every other character is copied.
 
 #include "AnsiString.h"
+#include "LiteralSpan.h"
 
 #include <cstdint>
 #include <string_view>
@@ -18,8 +19,7 @@ struct TimeStep {
     enum Kind : std::uint8_t { Text, Designator, Hour, Minute, Second, Separator };
     Kind kind = Text;
     std::uint8_t digits = 0;   // Hour, Minute, Second: 1 or 2
-    std::uint32_t begin = 0;   // Text: bytes [begin, end) of the format's text
-    std::uint32_t end = 0;
+    LiteralSpan text;          // Text: the bytes of the format it writes
 };
 
 class TimeFormat {
@@ -31,7 +31,7 @@ public:
     const std::vector<TimeStep>& Steps() const { return steps_; }
     // The bytes a Text step writes.
     std::string_view TextOf(const TimeStep& step) const {
-        return text_.view().substr(step.begin, step.end - step.begin);
+        return step.text.in(text_.view());
     }
     bool TwelveHour() const { return twelveHour_; }
 
