@@ -362,10 +362,12 @@ def remaining_between(lo, hi):
     return {remaining_fields(s) for s in range(int(least), int(max(abs(lo), abs(hi))) + 1)}
 
 
-def expect_press_before(clock, pressed, change):
+def expect_press_before(clock, pressed, moment):
+    """The program's clock read less than moment at the real time pressed:
+    the scenario's clock had not run past what it is about."""
     fake = clock.fake_time
-    assert fake.at(pressed) < change, \
-        f"the press came at {fake.text(fake.at(pressed))}, after the clocks changed: the start took too long"
+    assert fake.at(pressed) < moment, \
+        f"the press came at {fake.text(fake.at(pressed))}, past {fake.text(moment)}: the start took too long"
 
 
 def expect_picker_at(clock, earliest, latest):
@@ -453,7 +455,7 @@ def picked_ends_across(clock, cases, change):
         pick_end(clock, hour, minute, second)
         clock.press_button(STOP)
         pressed = time.time()
-        expect_press_before(clock, pressed, change)
+        expect_press_before(clock, pressed, min(change, end))
         earliest, latest = fake.real(end) + fraction[0], fake.real(end) + fraction[1]
         expect_picker_at(clock, earliest, latest)
         seen = follow_countdown(clock, earliest, latest, latest + 2.2 if followed else pressed)
@@ -467,50 +469,41 @@ def picked_ends_across(clock, cases, change):
             fraction = (before % 1, after % 1) if int(before) == int(after) else (0.0, 1.0)
 
 
-SPRING_NIGHT = FakeTime("2026-03-08 01:59:48", NEW_YORK)
-
-
-@scenario(fake_time=SPRING_NIGHT)
+@scenario(fake_time=FakeTime("2026-03-08 01:59:52", NEW_YORK))
 def picked_end_across_the_spring_night(clock):
     """A picked time of day ends at the next moment the clock shows it; one
     the night skips is taken an hour on, as the clocks go."""
-    at = SPRING_NIGHT.instant
+    at = clock.fake_time.instant
     picked_ends_across(clock, [
         ((2, 0, 10), at("2026-03-08 03:00:10"), False),
         ((3, 0, 10), at("2026-03-08 03:00:10"), True),
     ], at("2026-03-08 03:00:00"))
 
 
-AUTUMN_NIGHT = FakeTime("2026-11-01 01:59:45", NEW_YORK)
-
-
-@scenario(fake_time=AUTUMN_NIGHT)
+@scenario(fake_time=FakeTime("2026-11-01 01:59:48", NEW_YORK))
 def picked_end_across_the_autumn_night(clock):
     """A time the night shows twice ends at its first showing still ahead:
     before 02:00 EDT that of 01:59:58 is the EDT one, while 01:00:10 EDT is
     past and 01:00:10 EST to come."""
-    at = AUTUMN_NIGHT.instant
+    at = clock.fake_time.instant
     picked_ends_across(clock, [
         ((1, 59, 58), at("2026-11-01 01:59:58"), False),
         ((1, 0, 10), at("2026-11-01 01:00:10", fold=1), True),
     ], at("2026-11-01 01:00:00", fold=1))
 
 
-DATE_ENCODE = "Invalid argument to date encode."
-LAST_SECOND = FakeTime("9999-12-31 23:59:55", "UTC")
-
-
-@scenario(fake_time=LAST_SECOND)
+@scenario(fake_time=FakeTime("9999-12-31 23:59:55", "UTC"))
 def failing_tick_box_comes_back_until_the_window_closes(clock):
     """Past 9999-12-31 every tick fails: one error box at a time, back after
     every OK, while Edit1 keeps the last second it could show; a close
     request on the main window with a box open ends the program with exit
     code 0."""
-    dt = clock.dt
-    beyond = LAST_SECOND.instant("9999-12-31 23:59:59") + 1  # the first moment a TDateTime cannot hold
+    dt, fake = clock.dt, clock.fake_time
+    message = "Invalid argument to date encode."
+    beyond = fake.instant("9999-12-31 23:59:59") + 1  # the first moment a TDateTime cannot hold
     first = dt.wait_for("the error box past 9999", clock.box_windows,
-                        timeout=LAST_SECOND.real(beyond) - time.time() + 3)
-    box = error_box(clock, "past 9999", DATE_ENCODE)
+                        timeout=fake.real(beyond) - time.time() + 3)
+    box = error_box(clock, "past 9999", message)
     expect_equal("Edit1 under the box", clock.clock(), "오후 11:59:59")
 
     dt.press_ok(box)
@@ -521,7 +514,7 @@ def failing_tick_box_comes_back_until_the_window_closes(clock):
         assert len(boxes) <= 1, f"{len(boxes)} boxes at once"
         return boxes if boxes and not old & {w.id for w in boxes} else None
     dt.wait_for("a new box after OK", another_box)
-    error_box(clock, "after OK", DATE_ENCODE)
+    error_box(clock, "after OK", message)
     end = time.monotonic() + 1.0
     while time.monotonic() < end:  # ticks go on failing meanwhile
         expect_equal("boxes open", len(clock.box_windows()), 1)
