@@ -197,11 +197,23 @@ def click(acc):
     xdotool("mousemove", str(x), str(y), "click", "1")
 
 
+def focus(window_id, control):
+    """Gives the keyboard focus to control in its window."""
+    xdotool("windowfocus", "--sync", str(window_id))
+    control.queryComponent().grabFocus()
+    wait_for(f"the keyboard focus on {name(control)!r}", lambda: focused(control))
+
+
+def press_keys(window_id, control, keys):
+    """Focuses control in its window and presses keys (X keysym names:
+    "Home", "Right", "3") one after the other."""
+    focus(window_id, control)
+    xdotool("key", "--clearmodifiers", "--delay", "30", *keys)
+
+
 def type_into(window_id, field, keys):
     """Focuses field in its window, selects what it holds and types keys."""
-    xdotool("windowfocus", "--sync", str(window_id))
-    field.queryComponent().grabFocus()
-    wait_for("the keyboard focus on the field", lambda: focused(field))
+    focus(window_id, field)
     xdotool("key", "--clearmodifiers", "ctrl+a")
     xdotool("type", "--delay", "30", keys)
 

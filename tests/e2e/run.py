@@ -23,6 +23,8 @@ import subprocess
 import sys
 import tempfile
 import time
+from datetime import datetime
+from zoneinfo import ZoneInfo
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -38,16 +40,17 @@ HOURS, MINUTES, SECONDS = "시간", "분", "초"
 START, STOP = "시작", "종료"
 
 
-def clock_text(t):
-    """The Korean clock text of a local time: 오전/오후, then h:mm:ss."""
-    tm = time.localtime(t)
+def clock_text(t, zone=None):
+    """The Korean clock text of t (seconds since the epoch) in zone, else in
+    the local time: 오전/오후, then h:mm:ss."""
+    tm = time.localtime(t) if zone is None else datetime.fromtimestamp(t, zone).timetuple()
     hour = tm.tm_hour % 12 or 12
     return f"{'오전' if tm.tm_hour < 12 else '오후'} {hour}:{tm.tm_min:02}:{tm.tm_sec:02}"
 
 
-def clock_texts_between(start, end):
+def clock_texts_between(start, end, zone=None):
     """Every clock text from start to end (seconds since the epoch)."""
-    return {clock_text(t) for t in (start, *range(int(start) + 1, int(end) + 1), end)}
+    return {clock_text(t, zone) for t in (start, *range(int(start) + 1, int(end) + 1), end)}
 
 
 X_TITLE = "Form1 \u2014 Countdown"
@@ -56,13 +59,65 @@ X_TITLE = "Form1 \u2014 Countdown"
 LAG = 0.3
 
 
+LIBFAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+NEW_YORK = "America/New_York"
+
+
+class FakeTime:
+    """A clock of the program's own, from libfaketime, in the zone `zone`:
+    it reads `start` (a wall time there) as the program starts and runs at
+    real speed from there. The runner, the display server and the buses keep
+    the real clock and the machine's zone."""
+
+    def __init__(self, start, zone, fold=0):
+        self.zone_name = zone
+        self.zone = ZoneInfo(zone)
+        self.start = self.instant(start, fold)
+        self.offset = None  # the program's clock minus the real one, once started
+
+    def instant(self, wall, fold=0):
+        """Seconds since the epoch of a wall time in the zone; fold=1 is the
+        second showing of a time the night shows twice."""
+        return datetime.fromisoformat(wall).replace(tzinfo=self.zone, fold=fold).timestamp()
+
+    def environment(self):
+        """What the program's environment gets, taken just before it starts."""
+        if not os.path.exists(LIBFAKETIME):
+            raise AssertionError(f"no {LIBFAKETIME}: scripts/setup installs faketime")
+        # An offset from the real clock, not a start-at time ("@..."): that
+        # one starts when the library is loaded, a moment the runner cannot
+        # see, while with an offset it knows the program's clock to the
+        # millisecond. The offset stays, so no FAKETIME_NO_CACHE.
+        self.offset = self.start - time.time()
+        preload = ":".join(p for p in (LIBFAKETIME, os.environ.get("LD_PRELOAD")) if p)
+        return {"LD_PRELOAD": preload, "FAKETIME": f"{self.offset:+.3f}",
+                # Qt's timers keep the real monotonic clock.
+                "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+                "TZ": self.zone_name}
+
+    def at(self, real):
+        """The program's clock at the real time `real`."""
+        return real + self.offset
+
+    def real(self, fake):
+        """The real time at which the program's clock reads `fake`."""
+        return fake - self.offset
+
+    def text(self, fake):
+        return clock_text(fake, self.zone)
+
+
 class Clock:
     """The running program, its window and its controls, seen and driven
     through AT-SPI alone, as on any display server."""
 
-    def __init__(self, desktop, program, platform):
+    def __init__(self, desktop, program, platform, fake_time=None):
         self.dt = desktop
-        self.process = session.spawn([program], env=desktop.program_environment(platform))
+        env = desktop.program_environment(platform)
+        self.fake_time = fake_time
+        if fake_time:
+            env.update(fake_time.environment())
+        self.process = session.spawn([program], env=env)
         self.app = desktop.find_application(self.process.pid)
         self.window = desktop.window_named(self.app, "Form1")
         self.edit1 = self._control(CLOCK)
@@ -116,8 +171,8 @@ class Clock:
 class XClock(Clock):
     """The clock on the X server, typed into and clicked as a person would."""
 
-    def __init__(self, desktop, program):
-        super().__init__(desktop, program, "xcb")
+    def __init__(self, desktop, program, fake_time=None):
+        super().__init__(desktop, program, "xcb", fake_time)
         self.x = desktop.XServer()
         # The title bar carries the application's title after the caption,
         # as the taskbar entry shows it.
@@ -129,27 +184,37 @@ class XClock(Clock):
     def push(self, button):
         self.dt.click(button)
 
+    def press_keys(self, control, keys):
+        self.dt.press_keys(self.xwindow.id, control, keys)
+
     def close(self):
         self.x.close(self.xwindow)
+
+    def box_windows(self):
+        """The program's mapped X windows other than the main one: each
+        message box is a window of its own."""
+        return [w for w in self.x.windows.of_process(self.process.pid) if w.id != self.xwindow.id]
 
 
 SCENARIOS = {}  # name -> Scenario, in the order they are defined
 
 
 class Scenario:
-    def __init__(self, play, display):
+    def __init__(self, play, display, fake_time):
         self.play = play
         self.display = display  # session.X11, WAYLAND or NO_DISPLAY
+        self.fake_time = fake_time  # the program's own clock, or None for the real one
 
 
-def scenario(fn=None, *, display=session.X11):
+def scenario(fn=None, *, display=session.X11, fake_time=None):
     """Makes fn the scenario of its own name, played with a display server
     of the kind `display`: on X11 and Wayland fn gets the running Clock, with
-    no display the program's file."""
+    no display the program's file. With a FakeTime the program runs on that
+    clock."""
     def register(fn):
         if fn.__name__ in SCENARIOS:
             raise RuntimeError(f"two scenarios called {fn.__name__}")
-        SCENARIOS[fn.__name__] = Scenario(fn, display)
+        SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time)
         return fn
     return register(fn) if fn else register
 
@@ -228,6 +293,17 @@ REJECTED_DURATIONS = [
 ]
 
 
+def error_box(clock, case, message, timeout=3.0):
+    """Waits for an error box and checks it: the title as its caption,
+    message as its text. Returns the box."""
+    dt = clock.dt
+    box = dt.wait_for(f"{case}: an error box", lambda: next(iter(clock.message_boxes()), None), timeout)
+    expect_equal(f"{case}: title of the box", dt.name(box), "Countdown")
+    texts = [a for a in dt.descendants(box) if dt.name(a) == message or dt.text(a) == message]
+    assert texts, f"{case}: no {message!r} in the box"
+    return box
+
+
 @scenario
 def rejected_duration_shows_one_error(clock):
     """A duration StrToTime refuses gives one error box under the title and
@@ -237,10 +313,7 @@ def rejected_duration_shows_one_error(clock):
         case = f"hours {hours!r}"
         clock.type_field(0, hours)
         dt.click(clock.button)
-        box = dt.wait_for(f"{case}: an error box", lambda: next(iter(clock.message_boxes()), None))
-        expect_equal(f"{case}: title of the box", dt.name(box), "Countdown")
-        texts = [a for a in dt.descendants(box) if dt.name(a) == message or dt.text(a) == message]
-        assert texts, f"{case}: no {message!r} in the box"
+        box = error_box(clock, case, message)
         # The clock goes on while the box is open, and no second box follows.
         first = clock.clock()
         dt.wait_for(f"{case}: Edit1 to move on under the box", lambda: clock.clock() != first, 1.5)
@@ -272,6 +345,183 @@ def closing_while_running_ends_with_exit_code_0(clock):
     clock.type_field(2, "05")
     clock.press_button(STOP)
     close_and_expect_exit_code_0(clock)
+
+
+# --- the program's own clock: daylight saving and the far future ----------------
+
+def remaining_fields(seconds):
+    """The fields of a time left (or past the end) of that many whole seconds."""
+    s = int(seconds)
+    return (f"{s // 3600:02}", f"{s // 60 % 60:02}", f"{s % 60:02}")
+
+
+def remaining_between(lo, hi):
+    """The fields of every time from lo to hi seconds before the end
+    (negative past it): whole seconds of its size."""
+    least = 0 if lo <= 0 <= hi else min(abs(lo), abs(hi))
+    return {remaining_fields(s) for s in range(int(least), int(max(abs(lo), abs(hi))) + 1)}
+
+
+def expect_press_before(clock, pressed, moment):
+    """The program's clock read less than moment at the real time pressed:
+    the scenario's clock had not run past what it is about."""
+    fake = clock.fake_time
+    assert fake.at(pressed) < moment, \
+        f"the press came at {fake.text(fake.at(pressed))}, past {fake.text(moment)}: the start took too long"
+
+
+def expect_picker_at(clock, earliest, latest):
+    """종료시간 shows the end's time of day: the end lies from earliest to
+    latest (real times)."""
+    fake = clock.fake_time
+    ends = clock_texts_between(fake.at(earliest), fake.at(latest), fake.zone)
+    shown = clock.dt.text(clock.picker)
+    assert shown in ends, f"종료시간 shows {shown!r}, the end is at {' or '.join(sorted(ends))}"
+
+
+def follow_countdown(clock, earliest, latest, until):
+    """Watches the running countdown up to the real time `until`: the fields
+    show the real time left to the end (a real time from earliest to
+    latest), Edit1 the program's local time, each within LAG. Returns the
+    fields seen, each run of the same once."""
+    dt, fake = clock.dt, clock.fake_time
+    seen = []
+    while True:
+        dt.pump()
+        before = time.time()
+        fields, shown = clock.field_texts(), clock.clock()
+        after = time.time()
+        at = f"at {fake.text(fake.at(after))}, {latest - after:+.1f} real s before the end"
+        # The last thousandth of a second may round either way.
+        wanted = remaining_between(earliest - after - 0.002, latest - before + LAG + 0.002)
+        assert fields in wanted, f"fields {fields} {at}; expected {' or '.join(map(str, sorted(wanted)))}"
+        texts = clock_texts_between(fake.at(before - LAG), fake.at(after), fake.zone)
+        assert shown in texts, f"Edit1 shows {shown!r} {at}; expected {' or '.join(sorted(texts))}"
+        if not seen or seen[-1] != fields:
+            seen.append(fields)
+        if before > until:
+            return seen
+        time.sleep(0.05)
+
+
+def typed_duration_across(clock, change):
+    """00 00 20 started a few seconds before the clocks change: the end is
+    20 real seconds after the press, where the fields reach 00 00 00 and
+    then count up."""
+    clock.type_field(2, "20")
+    before = time.time()
+    clock.press_button(STOP)
+    after = time.time()
+    expect_press_before(clock, after, change)
+    # The press takes the time of the last tick.
+    earliest, latest = before - LAG + 20, after + 20
+    expect_picker_at(clock, earliest, latest)
+    seen = follow_countdown(clock, earliest, latest, latest + 2.2)
+    assert ("00", "00", "00") in seen and seen[-1] > ("00", "00", "00"), \
+        f"the fields never reached 00 00 00 and counted up: {seen}"
+
+
+@scenario(fake_time=FakeTime("2026-03-08 01:59:52", NEW_YORK))
+def typed_duration_across_the_spring_night(clock):
+    """At 02:00 EST the clocks go on to 03:00 EDT."""
+    typed_duration_across(clock, clock.fake_time.instant("2026-03-08 03:00:00"))
+
+
+@scenario(fake_time=FakeTime("2026-11-01 01:59:52", NEW_YORK))
+def typed_duration_across_the_autumn_night(clock):
+    """At 02:00 EDT the clocks go back to 01:00 EST."""
+    typed_duration_across(clock, clock.fake_time.instant("2026-11-01 01:00:00", fold=1))
+
+
+def pick_end(clock, hour, minute, second):
+    """Sets 종료시간 to a morning time with its keys: Home and Right choose a
+    field, digits type into it."""
+    keys = ["Home", "Right", *str(hour), "Right", *f"{minute:02}", "Right", *f"{second:02}"]
+    clock.press_keys(clock.picker, keys)
+    wanted = f"오전 {hour}:{minute:02}:{second:02}"
+    clock.dt.wait_for(f"종료시간 to read {wanted!r}", lambda: clock.dt.text(clock.picker) == wanted)
+
+
+def picked_ends_across(clock, cases, change):
+    """Each case (picked time of day, the end it stands for, whether to
+    follow the countdown to that end) is picked and started a few seconds
+    before the clocks change; a case not followed is checked at the press,
+    then stopped."""
+    fake = clock.fake_time
+    # The picker keeps the fraction of a second it holds, which no key
+    # reaches: none from the start (whole seconds), the stop's after a stop.
+    fraction = (0.0, 0.0)
+    for (hour, minute, second), end, followed in cases:
+        pick_end(clock, hour, minute, second)
+        clock.press_button(STOP)
+        pressed = time.time()
+        expect_press_before(clock, pressed, min(change, end))
+        earliest, latest = fake.real(end) + fraction[0], fake.real(end) + fraction[1]
+        expect_picker_at(clock, earliest, latest)
+        seen = follow_countdown(clock, earliest, latest, latest + 2.2 if followed else pressed)
+        if followed:
+            assert ("00", "00", "00") in seen and seen[-1] > ("00", "00", "00"), \
+                f"the fields never reached 00 00 00 and counted up: {seen}"
+        else:
+            before = fake.at(time.time())
+            clock.press_button(START)
+            after = fake.at(time.time())
+            fraction = (before % 1, after % 1) if int(before) == int(after) else (0.0, 1.0)
+
+
+@scenario(fake_time=FakeTime("2026-03-08 01:59:52", NEW_YORK))
+def picked_end_across_the_spring_night(clock):
+    """A picked time of day ends at the next moment the clock shows it; one
+    the night skips is taken an hour on, as the clocks go."""
+    at = clock.fake_time.instant
+    picked_ends_across(clock, [
+        ((2, 0, 10), at("2026-03-08 03:00:10"), False),
+        ((3, 0, 10), at("2026-03-08 03:00:10"), True),
+    ], at("2026-03-08 03:00:00"))
+
+
+@scenario(fake_time=FakeTime("2026-11-01 01:59:48", NEW_YORK))
+def picked_end_across_the_autumn_night(clock):
+    """A time the night shows twice ends at its first showing still ahead:
+    before 02:00 EDT that of 01:59:58 is the EDT one, while 01:00:10 EDT is
+    past and 01:00:10 EST to come."""
+    at = clock.fake_time.instant
+    picked_ends_across(clock, [
+        ((1, 59, 58), at("2026-11-01 01:59:58"), False),
+        ((1, 0, 10), at("2026-11-01 01:00:10", fold=1), True),
+    ], at("2026-11-01 01:00:00", fold=1))
+
+
+@scenario(fake_time=FakeTime("9999-12-31 23:59:55", "UTC"))
+def failing_tick_box_comes_back_until_the_window_closes(clock):
+    """Past 9999-12-31 every tick fails: one error box at a time, back after
+    every OK, while Edit1 keeps the last second it could show; a close
+    request on the main window with a box open ends the program with exit
+    code 0."""
+    dt, fake = clock.dt, clock.fake_time
+    message = "Invalid argument to date encode."
+    beyond = fake.instant("9999-12-31 23:59:59") + 1  # the first moment a TDateTime cannot hold
+    first = dt.wait_for("the error box past 9999", clock.box_windows,
+                        timeout=fake.real(beyond) - time.time() + 3)
+    box = error_box(clock, "past 9999", message)
+    expect_equal("Edit1 under the box", clock.clock(), "오후 11:59:59")
+
+    dt.press_ok(box)
+    old = {w.id for w in first}
+
+    def another_box():
+        boxes = clock.box_windows()
+        assert len(boxes) <= 1, f"{len(boxes)} boxes at once"
+        return boxes if boxes and not old & {w.id for w in boxes} else None
+    dt.wait_for("a new box after OK", another_box)
+    error_box(clock, "after OK", message)
+    end = time.monotonic() + 1.0
+    while time.monotonic() < end:  # ticks go on failing meanwhile
+        expect_equal("boxes open", len(clock.box_windows()), 1)
+        time.sleep(0.05)
+
+    close_and_expect_exit_code_0(clock)
+    expect_equal("windows left", clock.box_windows(), [])
 
 
 # --- Wayland -------------------------------------------------------------------
@@ -443,9 +693,9 @@ def run_inner(program, name):
             import desktop
             desktop.start_accessibility_bus()
             if played.display == session.X11:
-                clock = XClock(desktop, program)
+                clock = XClock(desktop, program, played.fake_time)
             else:
-                clock = Clock(desktop, program, "wayland")
+                clock = Clock(desktop, program, "wayland", played.fake_time)
             played.play(clock)
     except AssertionError as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)
