@@ -13,6 +13,12 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// glibc's newlocale keeps the folders of LOCPATH it split, and never frees
+// them: not this program's to mend.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+#endif
+
 namespace countdown_test {
 namespace {
 
