@@ -144,7 +144,8 @@ protected:
         }
         // Side by side: each takes about a second. Warnings give a non-zero
         // status, so each locale is checked for by its files.
-        (void)std::system((commands + "wait").c_str());
+        const int status = std::system((commands + "wait").c_str());
+        static_cast<void>(status);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
 
