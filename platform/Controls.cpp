@@ -3,20 +3,15 @@
 #include "Design.h"
 #include "Errors.h"
 #include "QtText.h"
+#include "UndoBudget.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QDropEvent>
-#include <QInputMethodEvent>
-#include <QMimeData>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 
-#include <algorithm>
 
 int MulDiv(int a, int b, int c) {
     const long long n = static_cast<long long>(a) * b;
@@ -223,74 +218,6 @@ void TButton::ReadSetting(const std::string& name, const DesignValue& value) {
 // ------------------------------------------------------------------- TEdit
 
 TEdit::TEdit(TComponent* Owner) : TEdit(Owner, new QLineEdit) {}
-
-// Qt keeps every character a user edit removes or inserts for undoing it,
-// without limit, even where the text comes out the same: a paste of 100'000
-// characters over the last one, repeated, grew the program by a megabyte
-// each time. Each editing action is reckoned at most at what it can remove
-// and insert; past Limit characters since the history last began, it is
-// dropped, so undo reaches back over ordinary typing but not over a mass of
-// text. A program write starts it afresh, as it clears Qt's history too.
-class UndoBudget : public QObject {
-public:
-    static constexpr qsizetype Limit = 4096;
-
-    explicit UndoBudget(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
-    void ProgramWrote() { spent_ = 0; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        const qsizetype selected = edit_->selectedText().size();
-        qsizetype cost = 0;
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Paste))
-                cost = selected + QApplication::clipboard()->text().size();
-            else if (key->modifiers() & Qt::ControlModifier)
-                cost = edit_->text().size();  // a word or all of it at once
-            else
-                cost = selected + std::max<qsizetype>(1, key->text().size());
-            break;
-        }
-        case QEvent::InputMethod:
-            cost = selected + static_cast<QInputMethodEvent*>(event)->commitString().size();
-            break;
-        case QEvent::Drop:
-            cost = edit_->text().size() + static_cast<QDropEvent*>(event)->mimeData()->text().size();
-            break;
-        case QEvent::MouseButtonRelease:
-        case QEvent::ContextMenu:
-            // A paste of the selection, or the menu's own actions.
-            cost = edit_->text().size() + QApplication::clipboard()->text(QClipboard::Selection).size() +
-                   QApplication::clipboard()->text().size();
-            break;
-        default:
-            return false;
-        }
-        spent_ += cost;
-        if (spent_ > Limit) QTimer::singleShot(0, this, [this] { Drop(); });  // once Qt has done the edit
-        return false;
-    }
-
-private:
-    // Only a new text clears Qt's history: the same text, with the caret
-    // and the selection put back.
-    void Drop() {
-        if (spent_ <= Limit) return;
-        const int cursor = edit_->cursorPosition(), start = edit_->selectionStart(),
-                  length = edit_->selectionLength();
-        edit_->setText(edit_->text());
-        if (start >= 0 && length > 0)
-            edit_->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
-        else
-            edit_->setCursorPosition(cursor);
-        spent_ = 0;
-    }
-
-    QLineEdit* edit_;
-    qsizetype spent_ = 0;
-};
 
 TEdit::TEdit(TComponent* Owner, QLineEdit* edit)
     : TControl(Owner, edit, true), edit_(edit), undo_(new UndoBudget(edit)) {
