@@ -114,16 +114,13 @@ void Countdown::Stop() {
 // CurrentTime - EndTime as instants: the local difference, less what the
 // zone's offset moved between them.
 TDateTime Countdown::Remaining() const {
-    const TDateTime local = state_.CurrentTime - state_.EndTime;
-    if (state_.CurrentOffset == state_.EndOffset) return local;
-    return local + OffsetChange(state_.CurrentOffset, state_.EndOffset);
+    return state_.CurrentTime - state_.EndTime + OffsetChange(state_.CurrentOffset, state_.EndOffset);
 }
 
 // That much real time after CurrentTime, in local time.
 Countdown::Moment Countdown::AfterDuration(TDateTime duration) const {
     const std::int64_t end = TotalMSecs(state_.CurrentTime) - state_.CurrentOffset * 1'000LL + TotalMSecs(duration);
     const int offset = clock_.UtcOffsetAt(end);
-    if (offset == state_.CurrentOffset) return {state_.CurrentTime + duration, offset};
     return {state_.CurrentTime + duration + OffsetChange(state_.CurrentOffset, offset), offset};
 }
 
