@@ -73,9 +73,8 @@ public:
     }
 
     void stepBy(int steps) override {
-        const auto& fields = fields_;
-        if (fields.empty()) return;
-        const ShownField f = FieldAt(fields);
+        if (fields_.empty()) return;
+        const ShownField f = FieldAt();
         pending_ = -1;
         TimeFields t = TimeOfDay(owner_->Time());
         auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
@@ -93,13 +92,12 @@ protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 
     void keyPressEvent(QKeyEvent* e) override {
-        const auto& fields = fields_;
         switch (e->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
-            if (!fields.empty()) {
-                int i = IndexAt(fields) + (e->key() == Qt::Key_Right ? 1 : -1);
-                i = std::max(0, std::min(i, static_cast<int>(fields.size()) - 1));
+            if (!fields_.empty()) {
+                int i = IndexAt() + (e->key() == Qt::Key_Right ? 1 : -1);
+                i = std::max(0, std::min(i, static_cast<int>(fields_.size()) - 1));
                 field_ = i;
                 pending_ = -1;
                 SelectField();
@@ -107,7 +105,7 @@ protected:
             return;
         case Qt::Key_Home:
         case Qt::Key_End:
-            field_ = e->key() == Qt::Key_Home ? 0 : static_cast<int>(fields.size()) - 1;
+            field_ = e->key() == Qt::Key_Home ? 0 : static_cast<int>(fields_.size()) - 1;
             pending_ = -1;
             SelectField();
             return;
@@ -115,8 +113,8 @@ protected:
             break;
         }
         const QString typed = e->text();
-        if (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9' && !fields.empty()) {
-            TypeDigit(fields, typed[0].unicode() - u'0');
+        if (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9' && !fields_.empty()) {
+            TypeDigit(typed[0].unicode() - u'0');
             return;
         }
         QAbstractSpinBox::keyPressEvent(e);
@@ -160,26 +158,25 @@ private:
     }
 
     // The chosen field, the first until the user chooses another.
-    int IndexAt(const std::vector<ShownField>& fields) const {
-        return field_ >= 0 && field_ < static_cast<int>(fields.size()) ? field_ : 0;
+    int IndexAt() const {
+        return field_ >= 0 && field_ < static_cast<int>(fields_.size()) ? field_ : 0;
     }
 
-    ShownField FieldAt(const std::vector<ShownField>& fields) {
-        field_ = IndexAt(fields);
-        return fields[static_cast<std::size_t>(field_)];
+    ShownField FieldAt() {
+        field_ = IndexAt();
+        return fields_[static_cast<std::size_t>(field_)];
     }
 
     void SelectField() {
-        const auto& fields = fields_;
-        if (fields.empty()) return;
-        const ShownField f = FieldAt(fields);
+        if (fields_.empty()) return;
+        const ShownField f = FieldAt();
         lineEdit()->setSelection(f.start, f.length);
     }
 
     // A first digit sets the field; a second one that keeps it in range
     // makes it a two-digit number.
-    void TypeDigit(const std::vector<ShownField>& fields, int digit) {
-        const ShownField f = FieldAt(fields);
+    void TypeDigit(int digit) {
+        const ShownField f = FieldAt();
         if (f.kind == TimeStep::Designator) return;
         const bool twelve = owner_->FormatSettings().LongTimeFormat.TwelveHour();
         const int max = f.kind == TimeStep::Hour ? (twelve ? 12 : 23) : 59;
