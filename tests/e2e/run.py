@@ -692,7 +692,7 @@ def run_inner(program, name):
         else:
             import desktop
             desktop.start_accessibility_bus()
-            if played.display == session.X11:
+            if played.display in (session.X11, session.OPENBOX):
                 clock = XClock(desktop, program, played.fake_time)
             else:
                 clock = Clock(desktop, program, "wayland", played.fake_time)

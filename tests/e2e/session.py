@@ -19,8 +19,9 @@ import sys
 import tempfile
 import time
 
-# The display servers run_outer can start.
-X11, WAYLAND, NO_DISPLAY = "x11", "wayland", "no-display"
+# The display servers run_outer can start: Xvfb alone, Xvfb with openbox
+# managing its windows, a headless Weston, or none.
+X11, OPENBOX, WAYLAND, NO_DISPLAY = "x11", "openbox", "wayland", "no-display"
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
 
 PR_SET_CHILD_SUBREAPER = 36
@@ -137,6 +138,28 @@ def start_xvfb(timeout=5.0):
     return xvfb, ":" + number.decode().strip()
 
 
+def start_openbox(display, timeout=10.0):
+    """Starts openbox on the X display and returns it once it manages the
+    screen (it has set _NET_SUPPORTING_WM_CHECK on the root window)."""
+    from Xlib import X, display as xdisplay
+    env = dict(os.environ, DISPLAY=display)
+    wm = spawn(["openbox", "--sm-disable"], env=env,
+               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    x = xdisplay.Display(display)
+    check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+    end = time.monotonic() + timeout
+    try:
+        while x.screen().root.get_full_property(check, X.AnyPropertyType) is None:
+            if wm.poll() is not None:
+                raise RuntimeError(f"openbox exited with {wm.returncode}")
+            if time.monotonic() > end:
+                raise RuntimeError("openbox did not take the screen in time")
+            time.sleep(0.05)
+    finally:
+        x.close()
+    return wm
+
+
 def answers(path):
     """Whether something accepts connections on the Unix socket path."""
     with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
@@ -168,8 +191,8 @@ def start_weston(runtime, timeout=10.0):
 
 
 def run_outer(inner_argv, timeout, display=X11):
-    """Runs inner_argv with the display server `display` (X11, WAYLAND or
-    NO_DISPLAY) and, with a display, in a fresh D-Bus session; returns its
+    """Runs inner_argv with the display server `display` (X11, OPENBOX,
+    WAYLAND or NO_DISPLAY) and, with a display, in a fresh D-Bus session; returns its
     exit code, or 124 after the timeout. Leaves no process behind."""
     become_subreaper()
     runtime = tempfile.mkdtemp(prefix="countdown-e2e-")
@@ -186,8 +209,10 @@ def run_outer(inner_argv, timeout, display=X11):
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime, GSETTINGS_BACKEND="memory")
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        if display == X11:
+        if display in (X11, OPENBOX):
             _, env["DISPLAY"] = start_xvfb()
+            if display == OPENBOX:
+                start_openbox(env["DISPLAY"])
         elif display == WAYLAND:
             start_weston(runtime)
             env["WAYLAND_DISPLAY"] = WAYLAND_SOCKET

@@ -40,12 +40,20 @@ class Windows:
         return name if isinstance(name, str) else (name or b"").decode("latin-1")
 
     def of_process(self, pid):
-        """The mapped top-level windows of process pid, bottom to top."""
+        """The mapped top-level windows of process pid, bottom to top; under
+        a window manager that frames them, the client windows inside the
+        frames."""
         found = []
-        for w in self.root.query_tree().children:
+        for top in self.root.query_tree().children:
             try:
-                if w.get_attributes().map_state == X.IsViewable and self.pid(w) == pid:
-                    found.append(w)
+                if top.get_attributes().map_state != X.IsViewable:
+                    continue
+                if self.pid(top) == pid:
+                    found.append(top)
+                    continue
+                for w in top.query_tree().children:
+                    if w.get_attributes().map_state == X.IsViewable and self.pid(w) == pid:
+                        found.append(w)
             except Exception:  # the window went away while we looked
                 continue
         return found
