@@ -43,6 +43,11 @@ int SystemClock::UtcOffsetAt(std::int64_t utcMs) const {
     return localtime_r(&now, &local) ? static_cast<int>(local.tm_gmtoff) : 0;
 }
 
+void SystemClock::ReadZone() {
+    tzset();
+    ZoneMayHaveChanged();
+}
+
 SimulatedClock::SimulatedClock(const LocalTime& start, SimulatedZone zone) : zone_(std::move(zone)) { Set(start); }
 
 LocalTime SimulatedClock::Read() const { return raw_; }
@@ -64,6 +69,12 @@ void SimulatedClock::Advance(std::int64_t msecs) {
     const std::int64_t utc = LocalMsOf(raw_) - raw_.UtcOffset * 1'000LL + msecs;
     const int offset = UtcOffsetAt(utc);
     raw_ = FieldsOf(utc + offset * 1'000LL, offset);
+}
+
+void SimulatedClock::SetZone(SimulatedZone zone) {
+    zone_ = std::move(zone);
+    Advance(0);
+    ZoneMayHaveChanged();
 }
 
 TDateTime EncodeLocalTime(const LocalTime& t) {

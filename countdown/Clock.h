@@ -25,6 +25,15 @@ public:
     virtual LocalTime Read() const = 0;
     // Seconds east of UTC of the local time at the instant `utcMs`.
     virtual int UtcOffsetAt(std::int64_t utcMs) const = 0;
+    // Moves on whenever the zone may have changed: local times read before
+    // are then in the zone that was, and the offsets are the new zone's.
+    unsigned ZoneVersion() const { return zoneVersion_; }
+
+protected:
+    void ZoneMayHaveChanged() { ++zoneVersion_; }
+
+private:
+    unsigned zoneVersion_ = 0;
 };
 
 // The local time of this machine: the C library's, by TZ and its data.
@@ -32,6 +41,10 @@ class SystemClock final : public Clock {
 public:
     LocalTime Read() const override;
     int UtcOffsetAt(std::int64_t utcMs) const override;
+    // The C library reads the zone (TZ, else /etc/localtime) once and then
+    // only when asked: this asks, for when the zone may have changed. It
+    // reads the file again only if the file changed.
+    void ReadZone();
 };
 
 // A time zone as a table: each offset holds from its instant on, the first
@@ -55,6 +68,9 @@ public:
     void Advance(std::int64_t msecs);
     // Makes Read() hand out exactly this (fields out of range included).
     void SetRaw(const LocalTime& t) { raw_ = t; }
+    // Into another zone, as when the machine's is set anew: the instant
+    // stays and the local time follows.
+    void SetZone(SimulatedZone zone);
 
 private:
     SimulatedZone zone_;

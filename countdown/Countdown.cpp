@@ -14,6 +14,9 @@ namespace {
 // below 2^53 ms, some 285'000 years: every date the clock can read.
 std::int64_t TotalMSecs(TDateTime value) { return std::llround(value * MSecsPerDay); }
 
+// The instant of a local time read at that offset.
+std::int64_t UtcMSecs(TDateTime local, int offset) { return TotalMSecs(local) - offset * 1'000LL; }
+
 // A local time in milliseconds as a clock value, formed as the clock forms
 // its values, so that an end reads exactly 0 left at its moment.
 TDateTime ValueOf(std::int64_t localMs) {
@@ -29,7 +32,11 @@ TDateTime OffsetChange(int from, int to) { return static_cast<TDateTime>(to - fr
 }  // namespace
 
 Countdown::Countdown(const Clock& clock, CountdownControls& controls, const TFormatSettings& settings)
-    : clock_(clock), controls_(controls), settings_(settings), fields_(controls, settings) {}
+    : clock_(clock),
+      controls_(controls),
+      settings_(settings),
+      fields_(controls, settings),
+      zoneVersion_(clock.ZoneVersion()) {}
 
 // Through the clock text and back: a time of day only, in whole seconds.
 // The text is a time by its making, so it is read as one: read as a date and
@@ -55,10 +62,28 @@ void Countdown::Timer1Timer() {
     state_.CurrentTime = EncodeLocalTime(reading);
     state_.CurrentOffset = reading.UtcOffset;
     controls_.SetClockText(TimeToStr(state_.CurrentTime, settings_));
+    if (zoneVersion_ != clock_.ZoneVersion()) FollowZone();
     if (state_.Running) {
         state_.RemainingTime = Remaining();
         ShowRemainingTime();
     }
+}
+
+// The zone changed; the clock text is the new zone's already. A typed
+// duration, or an end already reached, keeps its instant. A picked end still
+// to come becomes the next moment the new zone shows the picked time of day,
+// as a press now would take it: the clock has not shown that time since the
+// press, so the count reaches 00:00:00 when it does. Either way the end is
+// then a local time of the new zone, and the picker shows it so.
+void Countdown::FollowZone() {
+    zoneVersion_ = clock_.ZoneVersion();
+    if (!state_.Running) return;
+    const std::int64_t end = UtcMSecs(state_.EndTime, state_.EndOffset);
+    const bool toCome = end > UtcMSecs(state_.CurrentTime, state_.CurrentOffset);
+    const Moment moved = picked_ && toCome ? NextPickedTime(*picked_) : LocalMoment(end);
+    state_.EndTime = moved.time;
+    state_.EndOffset = moved.offset;
+    controls_.SetPickerTime(state_.EndTime);
 }
 
 void Countdown::Button1Click() {
@@ -77,12 +102,15 @@ void Countdown::Start() {
                             controls_.FieldText(CountdownControls::Minutes) == "00" &&
                             controls_.FieldText(CountdownControls::Seconds) == "00";
     if (fromPicker) {
-        const Moment end = NextPickedTime();
+        const TimeFields picked = TimeOfDay(controls_.PickerTime());
+        const std::int64_t pickedMs = MSecOfDay(picked.Hour, picked.Minute, picked.Second, picked.MSec);
+        const Moment end = NextPickedTime(pickedMs);
         state_.Running = true;
         controls_.SetButtonCaption(StopCaption);
         state_.EndTime = end.time;
         state_.EndOffset = end.offset;
         state_.RemainingTime = Remaining();
+        picked_ = pickedMs;
     } else {
         // The fields are joined with ":" whatever the locale, so they are
         // read with ":" too: a locale separating by "." would refuse every
@@ -99,6 +127,7 @@ void Countdown::Start() {
         state_.RemainingTime = duration;
         state_.EndTime = end.time;
         state_.EndOffset = end.offset;
+        picked_.reset();
     }
 }
 
@@ -119,23 +148,27 @@ TDateTime Countdown::Remaining() const {
 
 // That much real time after CurrentTime, in local time.
 Countdown::Moment Countdown::AfterDuration(TDateTime duration) const {
-    const std::int64_t end = TotalMSecs(state_.CurrentTime) - state_.CurrentOffset * 1'000LL + TotalMSecs(duration);
+    const std::int64_t end = UtcMSecs(state_.CurrentTime, state_.CurrentOffset) + TotalMSecs(duration);
     const int offset = clock_.UtcOffsetAt(end);
     return {state_.CurrentTime + duration + OffsetChange(state_.CurrentOffset, offset), offset};
 }
 
-// The next moment whose local time of day is the picker's; the picker's
+// The local time of an instant, in the zone as it is now.
+Countdown::Moment Countdown::LocalMoment(std::int64_t utcMs) const {
+    const int offset = clock_.UtcOffsetAt(utcMs);
+    return {ValueOf(utcMs + offset * 1'000LL), offset};
+}
+
+// The next moment whose local time of day is the picked one; the picker's
 // date never enters. Compared to the millisecond: a picked time equal to
 // CurrentTime is the end itself (nothing left), one earlier is a day
 // ahead. A time of day the zone shows twice comes at its first showing
 // still ahead, and one it skips as LocalToUtc takes it. Before the first
 // tick CurrentTime is a time of day only, so its line is day 0 and the same
 // rule holds there.
-Countdown::Moment Countdown::NextPickedTime() const {
-    const TimeFields picked = TimeOfDay(controls_.PickerTime());
-    const std::int64_t pickedMs = MSecOfDay(picked.Hour, picked.Minute, picked.Second, picked.MSec);
+Countdown::Moment Countdown::NextPickedTime(std::int64_t pickedMs) const {
     const std::int64_t nowLocal = TotalMSecs(state_.CurrentTime);
-    const std::int64_t now = nowLocal - state_.CurrentOffset * 1'000LL;
+    const std::int64_t now = UtcMSecs(state_.CurrentTime, state_.CurrentOffset);
     const std::int64_t today = FloorDiv(nowLocal, MSecsPerDay);
     std::int64_t end = now;
     // Two days ahead always hold one: an offset moves a time by less than a day.
@@ -149,8 +182,7 @@ Countdown::Moment Countdown::NextPickedTime() const {
             break;
         }
     }
-    const int offset = clock_.UtcOffsetAt(end);
-    return {ValueOf(end + offset * 1'000LL), offset};
+    return LocalMoment(end);
 }
 
 void Countdown::ShowRemainingTime() { fields_.Show(state_.RemainingTime); }

@@ -9,6 +9,9 @@
 #include "FormatSettings.h"
 #include "RemainingTimeFields.h"
 
+#include <cstdint>
+#include <optional>
+
 // What the events share; read-only outside the countdown. The times are
 // local, as the window shows them; their offsets from UTC make the
 // remaining time real time across a change of daylight saving.
@@ -49,9 +52,11 @@ private:
         int offset;
     };
     Moment ClockTimeOfDay() const;
-    Moment NextPickedTime() const;
+    Moment LocalMoment(std::int64_t utcMs) const;
+    Moment NextPickedTime(std::int64_t pickedMs) const;
     Moment AfterDuration(TDateTime duration) const;
     TDateTime Remaining() const;
+    void FollowZone();
     void Start();
     void Stop();
     void ShowRemainingTime();
@@ -61,4 +66,8 @@ private:
     const TFormatSettings& settings_;
     CountdownState state_;
     RemainingTimeFields fields_;
+    // The picker's time of day when the end was picked, [0, 86'399'999];
+    // none for a typed duration.
+    std::optional<std::int64_t> picked_;
+    unsigned zoneVersion_;  // of the clock, as the times were taken
 };

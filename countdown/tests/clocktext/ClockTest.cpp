@@ -218,6 +218,15 @@ TEST(Clock, SimulatedSetTakesTheFirstShowingAndMendsASkippedTime) {
     EXPECT_EQ((std::tuple(t.Hour, t.Minute, t.UtcOffset)), (std::tuple(3, 30, -4 * 3600)));
 }
 
+TEST(Clock, SimulatedSetZoneKeepsTheInstant) {
+    SimulatedClock clock({2026, 1, 10, 6, 0, 0, 0}, NewYork2026());
+    const unsigned version = clock.ZoneVersion();
+    clock.SetZone({{0, 9 * 3600}});
+    const LocalTime t = clock.Read();
+    EXPECT_EQ((std::tuple(t.Day, t.Hour, t.Minute, t.UtcOffset)), (std::tuple(10, 20, 0, 9 * 3600)));
+    EXPECT_NE(clock.ZoneVersion(), version);
+}
+
 // The zone of the C library (TZ), for one test.
 class SystemZone : public testing::Test {
 protected:

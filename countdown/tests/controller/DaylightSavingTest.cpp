@@ -1,6 +1,7 @@
-// The countdown across a change of daylight saving: the remaining time is
-// real time, while the window shows local time. New York's two nights of
-// 2026 stand for every zone that changes; Seoul and UTC for those that do not.
+// The countdown across a change of daylight saving, and across the zone set
+// anew while it runs: the remaining time is real time, while the window
+// shows local time. New York's two nights of 2026 stand for every zone that
+// changes; Seoul and UTC for those that do not.
 
 #include "CountdownFixture.h"
 
@@ -169,6 +170,110 @@ TEST(DaylightSaving, ZonesWithoutChangesShowWhatUtcShows) {
         ASSERT_EQ(utc.controls.clockText, seoul.controls.clockText) << ms;
         ASSERT_EQ(utc.State().RemainingTime, seoul.State().RemainingTime) << ms;
     }
+}
+
+// ---- the zone set anew while the clock runs (a laptop that travels)
+
+struct ZoneChangeCase {
+    const char* name;
+    SimulatedZone from;
+    LocalTime start;        // in `from`
+    const char* typed[3];   // "00" "00" "00": the end is picked
+    TDateTime picked;
+    int secondsBefore;      // real seconds from the press to the change
+    SimulatedZone to;
+    const char* shown;      // at the first tick after the change
+    TDateTime endOfDay;     // the end's local time of day in `to`, as the picker shows it
+    int endOffsetHours;
+};
+void PrintTo(const ZoneChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ZoneChangeWhileRunning : public ::testing::TestWithParam<ZoneChangeCase> {};
+
+// Regression: the end kept the old zone's local time, so after Seoul gave
+// way to New York a picked end came when Edit1 showed another time.
+TEST_P(ZoneChangeWhileRunning, EndsWhenTheClockShowsTheEnd) {
+    const ZoneChangeCase& p = GetParam();
+    ZonedCountdown c(p.start, p.from);
+    c.controls.Type(p.typed[0], p.typed[1], p.typed[2]);
+    c.controls.picker = 38405 + p.picked;
+    c.Press();
+    c.TickAfterSeconds(p.secondsBefore);
+    c.clock.SetZone(p.to);
+    c.TickAfterSeconds(0);
+
+    EXPECT_EQ(c.controls.Shown(), p.shown);
+    EXPECT_NEAR(c.controls.picker, 38405 + p.endOfDay, 1e-9);
+    EXPECT_EQ(c.State().EndOffset, p.endOffsetHours * 3600);
+
+    const std::int64_t left = std::llround(-c.State().RemainingTime * 86'400);
+    c.TickAfterSeconds(static_cast<int>(left));
+    EXPECT_EQ(c.controls.Shown(), "00,00,00");
+    EXPECT_EQ(c.controls.clockText, TimeToStr(p.endOfDay, c.settings));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ZoneChangeWhileRunning,
+    ::testing::Values(
+        // The zone set anew to what it was, as when the mount table changes
+        // for another reason: nothing moves.
+        ZoneChangeCase{"Control_SameZone", NewYork2026(), On(2026, 1, 10, 6, 0, 0), {"00", "00", "00"},
+                       Hms(7, 0, 0), 60, NewYork2026(), "00,59,00", Hms(7, 0, 0), -5},
+        // 20:00 in Seoul is 06:00 in New York: 07:00 is tomorrow in the
+        // one, within the hour in the other.
+        ZoneChangeCase{"PickedComesSooner", Seoul, On(2026, 1, 10, 20, 0, 0), {"00", "00", "00"}, Hms(7, 0, 0), 60,
+                       NewYork2026(), "00,59,00", Hms(7, 0, 0), -5},
+        // The change moved today's 07:00 into the past: the clock has not
+        // shown it, so the end is tomorrow's.
+        ZoneChangeCase{"PickedMovedIntoThePast", NewYork2026(), On(2026, 1, 10, 6, 0, 0), {"00", "00", "00"},
+                       Hms(7, 0, 0), 60, Seoul, "10,59,00", Hms(7, 0, 0), 9},
+        // Real time: the end stays an hour after the press, 07:00 in New York.
+        ZoneChangeCase{"TypedDurationKeepsItsInstant", Seoul, On(2026, 1, 10, 20, 0, 0), {"01", "00", "00"}, 0, 60,
+                       NewYork2026(), "00,59,00", Hms(7, 0, 0), -5},
+        // New York's 02:30 of the spring night never shows: as at a press,
+        // 02:30 EST, which shows as 03:30 EDT.
+        ZoneChangeCase{"PickedTimeTheNewZoneSkips", Seoul, On(2026, 3, 8, 15, 50, 0), {"00", "00", "00"},
+                       Hms(2, 30, 0), 60, NewYork2026(), "00,39,00", Hms(3, 30, 0), -4},
+        // 01:30 shows twice on the autumn night: its first showing, EDT.
+        ZoneChangeCase{"PickedTimeTheNewZoneShowsTwice", Seoul, On(2026, 11, 1, 13, 50, 0), {"00", "00", "00"},
+                       Hms(1, 30, 0), 60, NewYork2026(), "00,39,00", Hms(1, 30, 0), -4},
+        // Past its first showing (01:41 EDT): the second, EST.
+        ZoneChangeCase{"PickedTimeTheNewZoneShowsTwiceFirstPassed", Seoul, On(2026, 11, 1, 14, 40, 0),
+                       {"00", "00", "00"}, Hms(1, 30, 0), 60, NewYork2026(), "00,49,00", Hms(1, 30, 0), -5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An end the count has reached stays reached: the count goes on up from it,
+// rather than down to the next 20:00:30 of the new zone.
+TEST(ZoneChange, ReachedPickedEndStaysReached) {
+    ZonedCountdown c(On(2026, 1, 10, 20, 0, 0), Seoul);
+    c.controls.picker = 38405 + Hms(20, 0, 30);
+    c.Press();
+    c.TickAfterSeconds(40);
+    ASSERT_EQ(c.controls.Shown(), "00,00,10");
+    c.clock.SetZone(NewYork2026());
+    c.TickAfterSeconds(0);
+    EXPECT_EQ(c.controls.Shown(), "00,00,10");
+    EXPECT_NEAR(c.controls.picker, 38405 + Hms(6, 0, 30), 1e-9);
+    c.TickAfterSeconds(5);
+    EXPECT_EQ(c.controls.Shown(), "00,00,15");
+}
+
+// Stopped, the picker holds the user's next end and is left alone; Edit1
+// and a later stop are the new zone's.
+TEST(ZoneChange, StoppedShowsTheNewZoneFromTheNextTick) {
+    ZonedCountdown c(On(2026, 1, 10, 20, 0, 0), Seoul);
+    c.controls.picker = 38405 + Hms(21, 0, 0);
+    c.clock.SetZone(NewYork2026());
+    c.TickAfterSeconds(0);
+    EXPECT_EQ(c.controls.clockText, AnsiString(AM) + " 6:00:00");
+    EXPECT_NEAR(c.controls.picker, 38405 + Hms(21, 0, 0), 1e-9);
+
+    c.controls.Type("00", "05", "00");
+    c.Press();
+    c.TickAfterSeconds(2);
+    c.Press();
+    EXPECT_NEAR(c.controls.picker, 38405 + Hms(6, 0, 2), 1e-9);
+    EXPECT_EQ(c.controls.Shown(), "00,00,00");
 }
 
 }  // namespace
