@@ -1,11 +1,12 @@
 // The clock's entry point: the user's time settings, the application, its
-// one window on the system clock, and the message loop.
+// one window on the system clock, which follows the zone, and the message loop.
 #include "Application.h"
 #include "Clock.h"
 #include "Display.h"
 #include "Entry.h"
 #include "FormatSettings.h"
 #include "Unit1.h"
+#include "ZoneWatcher.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -18,5 +19,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/countdown.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("countdown"));
     SystemClock clock;
+    // A zone set anew while the clock runs: the clock reads it, and the
+    // window follows from its next tick.
+    const ZoneWatcher zone([&clock] { clock.ReadZone(); });
     return RunApplication(application, [&] { application.CreateForm(Form1, clock); }, SW_SHOWDEFAULT);
 }

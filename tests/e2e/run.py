@@ -23,7 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
-from datetime import datetime
+from datetime import datetime, timedelta
 from zoneinfo import ZoneInfo
 
 sys.dont_write_bytecode = True  # keeps the source folder clean
@@ -111,13 +111,18 @@ class Clock:
     """The running program, its window and its controls, seen and driven
     through AT-SPI alone, as on any display server."""
 
-    def __init__(self, desktop, program, platform, fake_time=None):
+    def __init__(self, desktop, program, platform, fake_time=None, zone=None):
         self.dt = desktop
         env = desktop.program_environment(platform)
         self.fake_time = fake_time
         if fake_time:
             env.update(fake_time.environment())
-        self.process = session.spawn([program], env=env)
+        self.zone = zone
+        argv = [program]
+        if zone:
+            env.pop("TZ", None)
+            argv = zone.command(program)
+        self.process = session.spawn(argv, env=env)
         self.app = desktop.find_application(self.process.pid)
         self.window = desktop.window_named(self.app, "Form1")
         self.edit1 = self._control(CLOCK)
@@ -171,8 +176,8 @@ class Clock:
 class XClock(Clock):
     """The clock on the X server, typed into and clicked as a person would."""
 
-    def __init__(self, desktop, program, fake_time=None):
-        super().__init__(desktop, program, "xcb", fake_time)
+    def __init__(self, desktop, program, fake_time=None, zone=None):
+        super().__init__(desktop, program, "xcb", fake_time, zone)
         self.x = desktop.XServer()
         # The title bar carries the application's title after the caption,
         # as the taskbar entry shows it.
@@ -200,21 +205,22 @@ SCENARIOS = {}  # name -> Scenario, in the order they are defined
 
 
 class Scenario:
-    def __init__(self, play, display, fake_time):
+    def __init__(self, play, display, fake_time, zone=None):
         self.play = play
         self.display = display  # session.X11, WAYLAND or NO_DISPLAY
         self.fake_time = fake_time  # the program's own clock, or None for the real one
+        self.zone = zone  # the program's own /etc/localtime, or None for the machine's
 
 
-def scenario(fn=None, *, display=session.X11, fake_time=None):
+def scenario(fn=None, *, display=session.X11, fake_time=None, zone=None):
     """Makes fn the scenario of its own name, played with a display server
     of the kind `display`: on X11 and Wayland fn gets the running Clock, with
     no display the program's file. With a FakeTime the program runs on that
-    clock."""
+    clock; with a ZoneOfItsOwn, in that zone."""
     def register(fn):
         if fn.__name__ in SCENARIOS:
             raise RuntimeError(f"two scenarios called {fn.__name__}")
-        SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time)
+        SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time, zone)
         return fn
     return register(fn) if fn else register
 
@@ -683,6 +689,140 @@ def start_up_lines_shown_once_the_display_is_up(program):
         process.wait()
 
 
+# --- the zone set anew while the clock runs -------------------------------------
+
+SEOUL = "Asia/Seoul"
+ZONEINFO = "/usr/share/zoneinfo"
+
+
+class ZoneOfItsOwn:
+    """The program in a mount namespace of its own with TZ unset, so that its
+    zone is its /etc/localtime, which the scenario sets anew while it runs;
+    the machine's stays as it is. The zone file is mounted over
+    /etc/localtime, or (symlink=True) /etc/localtime is a symlink in an
+    overlay over /etc, replaced as timedatectl does: a new symlink renamed
+    over it."""
+
+    def __init__(self, zone, symlink=False):
+        self.first = zone
+        self.symlink = symlink
+
+    def command(self, program):
+        if self.symlink:
+            layers = tempfile.mkdtemp(dir=os.environ["XDG_RUNTIME_DIR"])  # the run's: removed after it
+            setup = (f"mkdir {layers}/upper {layers}/work && mount -t overlay overlay"
+                     f" -o lowerdir=/etc,upperdir={layers}/upper,workdir={layers}/work /etc"
+                     ' && ln -sfn "$1" /etc/localtime')
+        else:
+            setup = 'mount --bind "$1" /etc/localtime'
+        return ["unshare", "-m", "--propagation", "private", "sh", "-c", f'{setup} && exec "$2"', "sh",
+                os.path.join(ZONEINFO, self.first), program]
+
+    def set(self, pid, zone):
+        """Sets the zone of process pid's namespace anew."""
+        if self.symlink:
+            script = 'ln -s "$1" /etc/.localtime-new && mv -T /etc/.localtime-new /etc/localtime'
+        else:
+            script = 'mount --bind "$1" /etc/localtime'
+        subprocess.run(["nsenter", "-t", str(pid), "-m", "sh", "-c", script, "sh", os.path.join(ZONEINFO, zone)],
+                       check=True, timeout=5)
+
+
+def expect_clock_in(clock, zone, what):
+    before = time.time()
+    shown = clock.clock()
+    after = time.time()
+    texts = clock_texts_between(before - LAG, after, zone)
+    assert shown in texts, f"{what}: Edit1 shows {shown!r}, expected {' or '.join(sorted(texts))}"
+
+
+def pick_time_of_day(clock, wanted):
+    """Sets 종료시간 to the clock text `wanted` with its keys: Home chooses the
+    designator, Up turns it, Right goes on to the next field, digits type
+    into it."""
+    designator, rest = wanted.split(" ")
+    keys = ["Home"]
+    if not clock.dt.text(clock.picker).startswith(designator):
+        keys.append("Up")
+    for field in rest.split(":"):
+        keys += ["Right", *field]
+    clock.press_keys(clock.picker, keys)
+    clock.dt.wait_for(f"종료시간 to read {wanted!r}", lambda: clock.dt.text(clock.picker) == wanted)
+
+
+def next_showing(time_of_day, zone, after):
+    """The first moment at or after `after` whose local time of day in zone
+    is time_of_day (a zone without daylight saving)."""
+    day = datetime.fromtimestamp(after, zone).date()
+    return next(t for d in range(3)
+                if (t := datetime.combine(day + timedelta(days=d), time_of_day, tzinfo=zone).timestamp()) >= after)
+
+
+def zone_set_anew(clock, follow_to_the_end):
+    """Started in Seoul, an end picked at New York's time a few seconds on is
+    hours away; once New York's zone is set, Edit1 shows New York's time
+    within a second and the fields the few seconds left, counting to
+    00 00 00 as Edit1 reaches the picked time when followed to the end; a
+    stop then shows in the picker in New York's time."""
+    dt, seoul, new_york = clock.dt, ZoneInfo(SEOUL), ZoneInfo(NEW_YORK)
+    expect_clock_in(clock, seoul, "started in Seoul")
+    end = int(time.time()) + 11  # the picker holds whole seconds
+    picked = datetime.fromtimestamp(end, new_york).time()
+    pick_time_of_day(clock, clock_text(end, new_york))
+    before = time.time()
+    clock.press_button(STOP)
+    after = time.time()
+    in_seoul = next_showing(picked, seoul, before - LAG)
+    wanted = remaining_between(in_seoul - after, in_seoul - before + LAG)
+    fields = clock.field_texts()
+    assert fields in wanted, f"fields {fields} in Seoul; expected {' or '.join(map(str, sorted(wanted)))}"
+
+    clock.zone.set(clock.process.pid, NEW_YORK)
+    changed = time.time()
+    assert changed < end - 4, f"the zone was set {end - changed:.1f} s before the end: the start took too long"
+    dt.wait_for("Edit1 in New York's time", lambda: clock.clock() in clock_texts_between(
+        time.time() - LAG, time.time(), new_york), timeout=1.0)
+    seen = []
+    while True:
+        dt.pump()
+        before = time.time()
+        fields, shown = clock.field_texts(), clock.clock()
+        after = time.time()
+        at = f"at {clock_text(after, new_york)}, {end - after:+.1f} s before the end"
+        wanted = remaining_between(end - after - 0.002, end - before + LAG + 0.002)
+        assert fields in wanted, f"fields {fields} {at}; expected {' or '.join(map(str, sorted(wanted)))}"
+        texts = clock_texts_between(before - LAG, after, new_york)
+        assert shown in texts, f"Edit1 shows {shown!r} {at}; expected {' or '.join(sorted(texts))}"
+        if not seen or seen[-1] != fields:
+            seen.append(fields)
+        if not follow_to_the_end or before > end + 2.2:
+            break
+        time.sleep(0.05)
+    if follow_to_the_end:
+        assert ("00", "00", "00") in seen and seen[-1] > ("00", "00", "00"), \
+            f"the fields never reached 00 00 00 and counted up: {seen}"
+
+    before = time.time()
+    clock.press_button(START)
+    after = time.time()
+    stops = clock_texts_between(before - LAG, after, new_york)
+    shown = dt.text(clock.picker)
+    assert shown in stops, f"종료시간 shows {shown!r} after the stop, expected {' or '.join(sorted(stops))}"
+
+
+@scenario(zone=ZoneOfItsOwn(SEOUL))
+def zone_file_mounted_anew_while_running(clock):
+    """New York's zone file mounted over Seoul's: the mount table tells."""
+    zone_set_anew(clock, follow_to_the_end=True)
+
+
+@scenario(zone=ZoneOfItsOwn(SEOUL, symlink=True))
+def zone_symlink_replaced_while_running(clock):
+    """/etc/localtime replaced by a symlink to New York's zone, as
+    timedatectl does: the folder tells."""
+    zone_set_anew(clock, follow_to_the_end=False)
+
+
 def run_inner(program, name):
     played = SCENARIOS[name]
     clock = None
@@ -693,9 +833,9 @@ def run_inner(program, name):
             import desktop
             desktop.start_accessibility_bus()
             if played.display in (session.X11, session.OPENBOX):
-                clock = XClock(desktop, program, played.fake_time)
+                clock = XClock(desktop, program, played.fake_time, played.zone)
             else:
-                clock = Clock(desktop, program, "wayland", played.fake_time)
+                clock = Clock(desktop, program, "wayland", played.fake_time, played.zone)
             played.play(clock)
     except AssertionError as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)
