@@ -14,7 +14,7 @@
 
 // What the events share; read-only outside the countdown. The times are
 // local, as the window shows them; their offsets from UTC make the
-// remaining time real time across a change of daylight saving.
+// remaining time real time across a change of daylight saving or of zone.
 struct CountdownState {
     TDateTime CurrentTime = 0;
     TDateTime EndTime = 0;
