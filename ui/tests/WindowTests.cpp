@@ -82,6 +82,18 @@ TEST_F(Window, WindowSettings) {
     EXPECT_EQ(form.Widget()->frameGeometry(), QRect(192, 107, 286, 163));
 }
 
+// Regression: under a tiling compositor the window took its tile, then put
+// itself back to its designed size once its frame was known.
+TEST_F(Window, ASizeGivenFromOutsideStandsAndTheControlsKeepTheirPlaces) {
+    TForm1& form = Create();
+    form.Show();
+    form.Widget()->resize(1276, 771);  // as the compositor configures a tile
+    QTest::qWait(400);                 // past every fit to the frame
+    EXPECT_EQ(form.Widget()->width(), 1276);
+    EXPECT_EQ(form.Widget()->height(), 771);
+    EXPECT_EQ(form.Button1->Widget()->geometry(), QRect(64, 104, 185, 25));
+}
+
 struct ControlCase {
     const char* name;
     int left, top, width, height;
