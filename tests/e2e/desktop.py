@@ -157,6 +157,12 @@ def centre(acc):
     return ext.x + ext.width // 2, ext.y + ext.height // 2
 
 
+def size(acc):
+    """Width and height, in Qt's logical pixels."""
+    ext = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return ext.width, ext.height
+
+
 def focused(acc):
     acc.clearCache()
     return _safe(lambda: acc.getState().contains(pyatspi.STATE_FOCUSED), False)
@@ -229,6 +235,11 @@ class XServer:
         """The mapped top-level window of process pid titled title."""
         return wait_for(f"the X window {title!r}",
                         lambda: next(iter(self.windows.titled(pid, title)), None), timeout)
+
+    def frame_extents(self, w):
+        """The window manager's frame around w: left, right, top, bottom."""
+        prop = w.get_full_property(self.d.intern_atom("_NET_FRAME_EXTENTS"), X.AnyPropertyType)
+        return tuple(prop.value) if prop else (0, 0, 0, 0)
 
     def close(self, w):
         """What a window manager sends for the close box or Alt+F4."""

@@ -5,8 +5,8 @@
     /usr/bin/python3 run.py --list
     /usr/bin/python3 run.py --check NAME...
 
-Each run starts its own display server (Xvfb, or a headless Weston with no X
-server at all), session bus and accessibility bus, starts PROGRAM in them,
+Each run starts its own display server (Xvfb, alone or with openbox, or a
+headless Weston or sway with no X server at all), session bus and accessibility bus, starts PROGRAM in them,
 plays SCENARIO and stops everything again; the scenarios of a start without
 a display start no server. Exit code 0 when the scenario passed, 2 for a
 scenario that does not exist.
@@ -17,6 +17,7 @@ CMake makes a ctest test of each from it; --check fails unless NAME... are
 exactly the scenarios.
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -202,7 +203,7 @@ SCENARIOS = {}  # name -> Scenario, in the order they are defined
 class Scenario:
     def __init__(self, play, display, fake_time):
         self.play = play
-        self.display = display  # session.X11, WAYLAND or NO_DISPLAY
+        self.display = display  # session.X11, OPENBOX, WAYLAND, SWAY or NO_DISPLAY
         self.fake_time = fake_time  # the program's own clock, or None for the real one
 
 
@@ -681,6 +682,53 @@ def start_up_lines_shown_once_the_display_is_up(program):
     finally:
         process.kill()
         process.wait()
+
+
+# --- window managers and compositors -------------------------------------------
+
+def sway_view(pid):
+    """The view of process pid in sway's tree, or None."""
+    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree"], capture_output=True, text=True,
+                                     check=True, timeout=5).stdout)
+    todo = [tree]
+    while todo:
+        node = todo.pop()
+        if node.get("pid") == pid:
+            return node
+        todo += node.get("nodes", []) + node.get("floating_nodes", [])
+    return None
+
+
+@scenario(display=session.SWAY)
+def tiled_window_keeps_its_tile(clock):
+    """Under a tiling compositor the window takes the tile it is given and
+    keeps it: 2 s after it opens it is as large as its tile."""
+    opened = time.monotonic()
+    pid = clock.process.pid
+    clock.dt.wait_for("the window's tile", lambda: sway_view(pid))
+    time.sleep(max(0.0, opened + 2 - time.monotonic()))
+    rect = sway_view(pid)["window_rect"]
+    tile = (rect["width"], rect["height"])
+    assert tile[0] > 286 and tile[1] > 163, f"sway gave the window no tile larger than its design: {tile}"
+    expect_equal("the window's size 2 s after it opened", clock.dt.size(clock.window), tile)
+
+
+def outer_size(clock):
+    """The main window's size with the window manager's frame."""
+    left, right, top, bottom = clock.x.frame_extents(clock.xwindow)
+    geometry = clock.xwindow.get_geometry()
+    return geometry.width + left + right, geometry.height + top + bottom
+
+
+@scenario(display=session.OPENBOX)
+def floating_window_keeps_its_designed_size(clock):
+    """Under a window manager that frames windows and lets them float, the
+    window's outer size, frame included, is the designed 286 x 163."""
+    designed = (286, 163)
+    end = time.monotonic() + 2
+    while outer_size(clock) != designed and time.monotonic() < end:
+        time.sleep(0.05)
+    expect_equal("the size with the frame", outer_size(clock), designed)
 
 
 def run_inner(program, name):
