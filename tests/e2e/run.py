@@ -731,6 +731,60 @@ def floating_window_keeps_its_designed_size(clock):
     expect_equal("the size with the frame", outer_size(clock), designed)
 
 
+def raise_error_box(clock):
+    """An hour the clock refuses, and 시작: its error box."""
+    clock.type_field(0, "24")
+    clock.dt.click(clock.button)
+    return error_box(clock, "hours '24'", "'24:00:00' is not a valid time.")
+
+
+@scenario(display=session.OPENBOX)
+def error_box_is_modal_and_comes_back_with_its_window(clock):
+    """The error box is modal to the window manager (its state, transient
+    for the main window) and to screen readers, which read its message once
+    (from its label: the box has no description to repeat it). The main
+    window, which takes no input meanwhile, is never left without it in
+    sight: after minimising the main window or the box, restoring the main
+    window brings the box back, in front. After OK the window takes input
+    again."""
+    dt, x = clock.dt, clock.x
+    box = raise_error_box(clock)
+    xbox = dt.wait_for("the box's X window", lambda: next(iter(clock.box_windows()), None))
+    assert "_NET_WM_STATE_MODAL" in x.states(xbox), f"the box's states: {sorted(x.states(xbox))}"
+    expect_equal("the window the box is transient for", x.transient_for(xbox), clock.xwindow.id)
+    assert dt.has_state(box, dt.pyatspi.STATE_MODAL), "AT-SPI: the box is not modal"
+    expect_equal("AT-SPI: the box's description", dt.description(box), "")
+
+    place = x.position(xbox)
+    for minimised in (clock.xwindow, xbox):
+        what = "the main window" if minimised is clock.xwindow else "the box"
+        dt.minimise(minimised.id)
+        dt.wait_for(f"{what} minimised: the box out of sight", lambda: not clock.box_windows())
+        dt.activate(clock.xwindow.id)
+        # Back where it was, once the window manager's animation has ended.
+        dt.wait_for(f"{what} minimised, the main window restored: the box back",
+                    lambda: clock.box_windows() and x.position(xbox) == place)
+        dt.wait_for(f"{what} minimised, the main window restored: the box active",
+                    lambda: dt.has_state(box, dt.pyatspi.STATE_ACTIVE))
+
+    dt.press_ok(box)
+    dt.wait_for("the box to close", lambda: not clock.message_boxes())
+    clock.type_field(2, "05")
+
+
+@scenario(display=session.OPENBOX)
+def closing_the_window_under_an_error_box_ends_with_status_0(clock):
+    """The window manager's close of the main window (a taskbar's Close)
+    while an error box is open ends the program with exit code 0."""
+    raise_error_box(clock)
+    clock.x.request_close(clock.xwindow)
+    try:
+        code = clock.process.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program still runs 3 s after the window manager closed its window") from None
+    expect_equal("exit code", code, 0)
+
+
 def run_inner(program, name):
     played = SCENARIOS[name]
     clock = None
