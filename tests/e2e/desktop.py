@@ -277,6 +277,16 @@ class XServer:
         prop = w.get_full_property(self.d.intern_atom("WM_TRANSIENT_FOR"), X.AnyPropertyType)
         return prop.value[0] if prop else None
 
+    def icon_images(self, w):
+        """The images of w's _NET_WM_ICON, each (width, height, ARGB pixels)."""
+        prop = w.get_full_property(self.d.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        data, images, at = (prop.value if prop else []), [], 0
+        while at + 2 <= len(data):
+            width, height = data[at], data[at + 1]
+            images.append((width, height, data[at + 2:at + 2 + width * height]))
+            at += 2 + width * height
+        return images
+
     def request_close(self, w):
         """Asks the window manager to close w, as a taskbar's Close does
         (_NET_CLOSE_WINDOW); it then sends w its close request."""

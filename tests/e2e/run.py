@@ -785,6 +785,21 @@ def closing_the_window_under_an_error_box_ends_with_status_0(clock):
     expect_equal("exit code", code, 0)
 
 
+# --- what desktops show of the window ---------------------------------------------
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)  # title bars to software centres
+
+
+@scenario
+def window_icon_comes_in_every_size_desktops_show(clock):
+    """The window carries its icon in every size desktops show, each one
+    drawn (pixels that are not transparent), so that none is scaled up."""
+    images = clock.x.icon_images(clock.xwindow)
+    expect_equal("the icon's sizes", sorted((w, h) for w, h, _ in images), [(s, s) for s in ICON_SIZES])
+    for width, _, pixels in images:
+        assert any(p >> 24 for p in pixels), f"the {width}-pixel icon is blank"
+
+
 def run_inner(program, name):
     played = SCENARIOS[name]
     clock = None
