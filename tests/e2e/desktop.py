@@ -119,6 +119,14 @@ def text(acc):
     return _safe(lambda: acc.queryText().getText(0, -1), None)
 
 
+def listen(event_type, callback):
+    """Calls callback(event) for each AT-SPI event of event_type (such as
+    "object:property-change:accessible-description") while wait_for or
+    pump runs; returns the function that stops it."""
+    pyatspi.Registry.registerEventListener(callback, event_type)
+    return lambda: pyatspi.Registry.deregisterEventListener(callback, event_type)
+
+
 def find_application(pid):
     def probe():
         for app in children(pyatspi.Registry.getDesktop(0)):

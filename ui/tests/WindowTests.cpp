@@ -256,6 +256,34 @@ TEST_F(Window, TypedDurationCountsDownOnScreen) {
     EXPECT_EQ(form.MaskEdit1->Text(), "00");
 }
 
+// A screen reader reads 남은시간 as one phrase of the three fields, which
+// follows them whoever changes them; the fields keep their own names.
+TEST_F(Window, RemainingTimeReadsAsOnePhraseThatFollowsTheFields) {
+    TForm1& form = Create();
+    ShowAndActivate(form);
+    const auto read = [&] {
+        return QAccessible::queryAccessibleInterface(form.edit2->Widget())->text(QAccessible::Description);
+    };
+    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("0시간 0분 0초"); })) << read().toStdString();
+
+    auto* hours = static_cast<QLineEdit*>(form.MaskEdit1->Widget());
+    hours->setFocus();
+    hours->selectAll();
+    QTest::keyClicks(hours, "1");  // typed by the user
+    auto* minutes = static_cast<QLineEdit*>(form.MaskEdit2->Widget());
+    minutes->setFocus();
+    minutes->setCursorPosition(0);
+    QTest::keyClicks(minutes, "30");
+    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("1시간 30분 0초"); })) << read().toStdString();
+
+    clock.Advance(1'000);  // a tick first, for the press to count from
+    QTest::qWait(50);
+    QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
+    clock.Advance(1'000);  // written by the countdown
+    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("1시간 29분 59초"); })) << read().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.MaskEdit1->Widget())->text(QAccessible::Name), Utf8("시간"));
+}
+
 // ------------------------------------------------------------ scaling
 
 TEST_F(Window, ScalesToAScreenOf120PixelsPerInch) {
