@@ -153,8 +153,7 @@ void MarkModalOnX11(QWidget& box) {
 }  // namespace
 
 void RunExceptionBox(const QString& caption, const QString& message, QWidget* owner) {
-    static const bool factoryInstalled = (QAccessible::installFactory(BoxAccessibleFactory), true);
-    (void)factoryInstalled;
+    [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(BoxAccessibleFactory), true);
     QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
     box.setObjectName(QLatin1String(BoxName));
     // A message holds what the user typed: never markup.
