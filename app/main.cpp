@@ -8,15 +8,20 @@
 #include "Unit1.h"
 #include "ZoneWatcher.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 
 int main(int argc, char** argv) {
     ExitPlainlyWithoutDisplay();
     TApplication application(argc, argv, ExecutablePath(argc > 0 ? argv[0] : nullptr), GetFormatSettings());
-    // The window and its taskbar entry show the program's icon, and the
-    // desktop matches the window to its desktop entry.
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/countdown.png")));
+    // The window and its taskbar entry show the program's icon, in every
+    // size it comes in, and the desktop matches the window to its desktop
+    // entry.
+    QIcon icon;
+    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList()) icon.addFile(size.filePath());
+    QGuiApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("countdown"));
     SystemClock clock;
     // A zone set anew while the clock runs: the clock reads it, and the

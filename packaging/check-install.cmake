@@ -3,7 +3,8 @@
 # with the desktop entry and the icons beside it, the changelog of this
 # version and a manual page that man renders without a warning.
 #   cmake -DBUILD_DIR=... -DSTAGE=... -DBINDIR=bin -DDATADIR=share -DMANDIR=share/man
-#         -DDOCDIR=share/doc/countdown -DAPP_ID=... -DVERSION=... -P check-install.cmake
+#         -DDOCDIR=share/doc/countdown -DAPP_ID=... -DVERSION=... "-DICON_SIZES=16 ..."
+#         -P check-install.cmake
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}/usr"
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -14,12 +15,14 @@ endif()
 set(expected
   "${BINDIR}/countdown"
   "${DATADIR}/applications/countdown.desktop"
-  "${DATADIR}/icons/hicolor/32x32/apps/countdown.png"
   "${DATADIR}/icons/hicolor/scalable/apps/countdown.svg"
   "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
   "${MANDIR}/man1/countdown.1.gz"
   "${DOCDIR}/copyright"
   "${DOCDIR}/changelog.gz")
+foreach(size IN LISTS ICON_SIZES)
+  list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/countdown.png")
+endforeach()
 foreach(f IN LISTS expected)
   if(NOT EXISTS "${STAGE}/usr/${f}")
     message(SEND_ERROR "not installed: ${f}")

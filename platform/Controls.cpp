@@ -66,6 +66,20 @@ void TControl::SetAccessibleName(const AnsiString& name) {
     widget_->setAccessibleName(ToQString(name));
 }
 
+void TControl::SetAccessibleDescription(const AnsiString& description) {
+    description_ = description;
+    if (describing_) return;
+    describing_ = true;
+    QMetaObject::invokeMethod(
+        widget_,
+        [this] {
+            describing_ = false;
+            const QString text = ToQString(description_);
+            if (widget_->accessibleDescription() != text) widget_->setAccessibleDescription(text);
+        },
+        Qt::QueuedConnection);
+}
+
 void TControl::SetParent(TControl* parent) {
     parent_ = parent;
     widget_->setParent(parent ? parent->Widget() : nullptr);
@@ -223,6 +237,7 @@ TEdit::TEdit(TComponent* Owner, QLineEdit* edit)
     : TControl(Owner, edit, true), edit_(edit), undo_(new UndoBudget(edit)) {
     QObject::connect(edit_, &QLineEdit::textChanged, [this] {
         if (!writing_) shownValid_ = false;
+        Dispatch(onChange_, this);
     });
 }
 

@@ -35,6 +35,11 @@ public:
 
     // The control's name for screen readers.
     void SetAccessibleName(const AnsiString& name);
+    // What screen readers read after the name. It is handed on once the
+    // event being handled is done, so that several writes in a row (each
+    // field of one tick) reach them as one change, and none when the text
+    // comes out as it was.
+    void SetAccessibleDescription(const AnsiString& description);
 
     // Places the widget inside the parent's widget.
     void SetParent(TControl* parent);
@@ -59,6 +64,8 @@ protected:
 private:
     QWidget* widget_;
     TControl* parent_ = nullptr;
+    AnsiString description_;  // the one to hand on
+    bool describing_ = false;  // a hand-on is posted
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     bool tabStop_;
@@ -106,6 +113,9 @@ public:
     // Writing the text shown does nothing: no conversion, no repaint.
     virtual void SetText(const AnsiString& text);
 
+    // Runs after every change of the text shown, by the user or the program.
+    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
+
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
     // bsSingle (a sunken border, the default) or bsNone.
@@ -137,6 +147,7 @@ private:
     mutable bool shownValid_ = true;
     bool writing_ = false;
     bool bordered_ = true;
+    TNotifyEvent onChange_;
     int maxLength_ = 0;
     AnsiString imeName_;
 };

@@ -1,5 +1,7 @@
 #include "ExceptionBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -10,10 +12,25 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
+
+constexpr const char* BoxName = "ExceptionBox";
+
+// Brings the box back from a minimise of its own, in front of the others,
+// with the keyboard.
+void BringForward(QWidget& box) {
+    box.setWindowState(box.windowState() & ~Qt::WindowMinimized);
+    box.raise();
+    box.activateWindow();
+}
 
 // What a modal box would hold back from the other windows: their input.
 // Qt's own modality would also hold back the window system's request to
@@ -34,9 +51,11 @@ public:
         if (!other) return false;
         switch (event->type()) {
         case QEvent::WindowActivate:
-            // Brought forward by the user: the box comes first.
+            // Brought forward by the user: the box comes first, also when
+            // it was minimised alone, so that no window is left that takes
+            // no input behind a box out of sight.
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
-                QTimer::singleShot(0, &box_, [this] { box_.activateWindow(); });
+                QTimer::singleShot(0, &box_, [this] { BringForward(box_); });
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -94,20 +113,61 @@ QString FittedText(const QString& message, const QFont& font, const QScreen* scr
     return shown;
 }
 
+// The box as screen readers see it: a modal alert named by its caption,
+// whose message is its label's.
+class BoxAccessible : public QAccessibleWidget {
+public:
+    explicit BoxAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* BoxAccessibleFactory(const QString&, QObject* object) {
+    auto* box = qobject_cast<QMessageBox*>(object);
+    return box && box->objectName() == QLatin1String(BoxName) ? new BoxAccessible(box) : nullptr;
+}
+
+// X11 window managers learn of a modal window from its state
+// _NET_WM_STATE_MODAL, set before it is mapped; Qt adds its own states to
+// what it finds there. Qt's modality, which would set it, also drops the
+// close requests of the windows it blocks.
+void MarkModalOnX11(QWidget& box) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;  // another window system, or none
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t modal = atom("_NET_WM_STATE_MODAL");
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(box.winId()), atom("_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 1, &modal);
+}
+
 }  // namespace
 
 void RunExceptionBox(const QString& caption, const QString& message, QWidget* owner) {
+    [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(BoxAccessibleFactory), true);
     QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
+    box.setObjectName(QLatin1String(BoxName));
     // A message holds what the user typed: never markup.
     box.setTextFormat(Qt::PlainText);
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     box.setText(FittedText(message, box.font(), screen));
+    // The label's name is the whole message, read once: the box itself has
+    // no description to repeat it.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setAccessibleName(message);
-    box.setAccessibleDescription(message);
     box.setWindowModality(Qt::NonModal);
     const InputBlocker blocker(box);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    MarkModalOnX11(box);
     box.show();
     box.activateWindow();
     loop.exec(QEventLoop::DialogExec);

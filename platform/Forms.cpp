@@ -88,12 +88,18 @@ void TForm::ApplyBounds() {
             extent |= QRect(c->Left(), c->Top(), c->Width(), c->Height());
     const int margin = extent.isEmpty() ? 0 : std::max(0, extent.top());
     const QSize needed = extent.isEmpty() ? QSize(1, 1) : QSize(extent.right() + 1 + margin, extent.bottom() + 1 + margin);
-    w->resize(QSize(Width() - frame.width(), Height() - frame.height()).expandedTo(needed));
+    const QSize size = QSize(Width() - frame.width(), Height() - frame.height()).expandedTo(needed);
+    requestedWidth_ = size.width();
+    requestedHeight_ = size.height();
+    w->resize(size);
 }
 
 void TForm::FitFrame() {
     QWidget* w = Widget();
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    // The designed size is a request: once the window manager has given the
+    // window another (a tile, the user's resize), that one stands.
+    if (w->size() != QSize(requestedWidth_, requestedHeight_)) return;
     if (w->frameGeometry().size() != QSize(Width(), Height())) ApplyBounds();
 }
 

@@ -82,4 +82,6 @@ private:
     int textHeight_ = 13;
     int fontHeight_ = -11;
     AnsiString fontName_;
+    // The client size last asked of the window system.
+    int requestedWidth_ = 0, requestedHeight_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "RemainingTimePhrase.h"
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* Owner, const Clock& clock)
@@ -19,10 +21,21 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
       MaskEdit2(Find<TMaskEdit>("MaskEdit2")),
       MaskEdit3(Find<TMaskEdit>("MaskEdit3")),
       controls_(Button1, Edit1, MaskEdit1, MaskEdit2, MaskEdit3, DateTimePicker),
-      countdown_(clock, controls_, FormatSettings()) {}
+      countdown_(clock, controls_, FormatSettings()) {
+    // The phrase follows the fields whoever changes them, so it changes
+    // about once a second while counting: a screen reader speaks such a
+    // change only on the control the user is on.
+    for (TMaskEdit* field : {MaskEdit1, MaskEdit2, MaskEdit3})
+        field->SetOnChange([this](TObject*) { DescribeRemainingTime(); });
+    DescribeRemainingTime();
+}
 
 // The countdown's texts go first, then the base destroys the controls.
 TForm1::~TForm1() = default;
+
+void TForm1::DescribeRemainingTime() {
+    edit2->SetAccessibleDescription(RemainingTimePhrase(MaskEdit1->Text(), MaskEdit2->Text(), MaskEdit3->Text()));
+}
 
 void TForm1::FormCreate(TObject*) {
     countdown_.FormCreate();

@@ -57,6 +57,9 @@ public:
     ~TForm1() override;
 
 private:
+    // 남은시간 as screen readers read it: the fields in one phrase.
+    void DescribeRemainingTime();
+
     // After the published fields, which they are made from.
     WindowControls controls_;
     Countdown countdown_;

@@ -372,6 +372,55 @@ TEST_F(Boxes, FitOnTheScreenWhileTheirTextKeepsEveryCharacter) {
     }
 }
 
+// Regression: screen readers were told the box was not modal, and read its
+// message twice, from its label and from its own description.
+TEST_F(Boxes, AreModalAlertsToScreenReadersThatReadTheMessageOnce) {
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    form->Show();
+    QAccessible::Role role{};
+    QAccessible::State state;
+    QString name, description, label;
+    BoxReader boxes([&](std::size_t, QMessageBox& b) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&b);
+        role = box->role();
+        state = box->state();
+        name = box->text(QAccessible::Name);
+        description = box->text(QAccessible::Description);
+        if (auto* l = b.findChild<QLabel*>("qt_msgbox_label"))
+            label = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
+    });
+    app.HandleException(EConvertError("'24:00:00' is not a valid time"));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(role, QAccessible::AlertMessage);
+    EXPECT_TRUE(state.modal);
+    EXPECT_EQ(name, "Countdown");
+    EXPECT_EQ(label, "'24:00:00' is not a valid time.");
+    EXPECT_EQ(description, "");
+}
+
+// Regression: a window manager that minimises the box alone (KWin) left
+// the main window active, taking no input, with the box out of sight.
+TEST_F(Boxes, MinimisedAloneComeBackWhenTheMainWindowIsActivated) {
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    bool minimised = false, back = false;
+    BoxReader boxes([&](std::size_t, QMessageBox& box) {
+        box.showMinimized();
+        minimised = QTest::qWaitFor([&] { return box.isMinimized(); }, 1000);
+        form->Widget()->activateWindow();
+        back = QTest::qWaitFor([&] { return !box.isMinimized() && QApplication::activeWindow() == &box; }, 1000);
+    });
+    app.HandleException(EConvertError("x"));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(minimised);
+    EXPECT_TRUE(back);
+}
+
 struct TFailingCreate : TTestForm {
     explicit TFailingCreate(TComponent* o) : TTestForm(o) {
         onCreate = [] { throw EConvertError("'x' is not a valid time"); };

@@ -119,6 +119,14 @@ def text(acc):
     return _safe(lambda: acc.queryText().getText(0, -1), None)
 
 
+def listen(event_type, callback):
+    """Calls callback(event) for each AT-SPI event of event_type (such as
+    "object:property-change:accessible-description") while wait_for or
+    pump runs; returns the function that stops it."""
+    pyatspi.Registry.registerEventListener(callback, event_type)
+    return lambda: pyatspi.Registry.deregisterEventListener(callback, event_type)
+
+
 def find_application(pid):
     def probe():
         for app in children(pyatspi.Registry.getDesktop(0)):
@@ -157,9 +165,24 @@ def centre(acc):
     return ext.x + ext.width // 2, ext.y + ext.height // 2
 
 
-def focused(acc):
+def size(acc):
+    """Width and height, in Qt's logical pixels."""
+    ext = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return ext.width, ext.height
+
+
+def has_state(acc, state):
     acc.clearCache()
-    return _safe(lambda: acc.getState().contains(pyatspi.STATE_FOCUSED), False)
+    return _safe(lambda: acc.getState().contains(state), False)
+
+
+def focused(acc):
+    return has_state(acc, pyatspi.STATE_FOCUSED)
+
+
+def description(acc):
+    acc.clearCache()
+    return _safe(lambda: acc.description, "")
 
 
 def press(acc):
@@ -204,6 +227,18 @@ def focus(window_id, control):
     wait_for(f"the keyboard focus on {name(control)!r}", lambda: focused(control))
 
 
+def minimise(window_id):
+    """As the window's minimise button does: the window asks the window
+    manager to make it iconic."""
+    xdotool("windowminimize", str(window_id))
+
+
+def activate(window_id):
+    """As a taskbar entry does: asks the window manager to restore and
+    activate the window (_NET_ACTIVE_WINDOW)."""
+    xdotool("windowactivate", str(window_id))
+
+
 def press_keys(window_id, control, keys):
     """Focuses control in its window and presses keys (X keysym names:
     "Home", "Right", "3") one after the other."""
@@ -229,6 +264,46 @@ class XServer:
         """The mapped top-level window of process pid titled title."""
         return wait_for(f"the X window {title!r}",
                         lambda: next(iter(self.windows.titled(pid, title)), None), timeout)
+
+    def frame_extents(self, w):
+        """The window manager's frame around w: left, right, top, bottom."""
+        prop = w.get_full_property(self.d.intern_atom("_NET_FRAME_EXTENTS"), X.AnyPropertyType)
+        return tuple(prop.value) if prop else (0, 0, 0, 0)
+
+    def position(self, w):
+        """Where w's top-left corner is on the screen."""
+        origin = w.translate_coords(self.d.screen().root, 0, 0)
+        return -origin.x, -origin.y
+
+    def states(self, w):
+        """The names of w's _NET_WM_STATE atoms."""
+        prop = w.get_full_property(self.d.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
+        return {self.d.get_atom_name(a) for a in prop.value} if prop else set()
+
+    def transient_for(self, w):
+        """The id of the window w is transient for, or None."""
+        prop = w.get_full_property(self.d.intern_atom("WM_TRANSIENT_FOR"), X.AnyPropertyType)
+        return prop.value[0] if prop else None
+
+    def icon_images(self, w):
+        """The images of w's _NET_WM_ICON, each (width, height, ARGB pixels)."""
+        prop = w.get_full_property(self.d.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        data, images, at = (prop.value if prop else []), [], 0
+        while at + 2 <= len(data):
+            width, height = data[at], data[at + 1]
+            images.append((width, height, data[at + 2:at + 2 + width * height]))
+            at += 2 + width * height
+        return images
+
+    def request_close(self, w):
+        """Asks the window manager to close w, as a taskbar's Close does
+        (_NET_CLOSE_WINDOW); it then sends w its close request."""
+        root = self.d.screen().root
+        event = protocol.event.ClientMessage(
+            window=w, client_type=self.d.intern_atom("_NET_CLOSE_WINDOW"),
+            data=(32, [X.CurrentTime, 2, 0, 0, 0]))  # 2: from a pager, as a user's own request
+        root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.d.flush()
 
     def close(self, w):
         """What a window manager sends for the close box or Alt+F4."""

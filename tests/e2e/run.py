@@ -5,8 +5,8 @@
     /usr/bin/python3 run.py --list
     /usr/bin/python3 run.py --check NAME...
 
-Each run starts its own display server (Xvfb, or a headless Weston with no X
-server at all), session bus and accessibility bus, starts PROGRAM in them,
+Each run starts its own display server (Xvfb, alone or with openbox, or a
+headless Weston or sway with no X server at all), session bus and accessibility bus, starts PROGRAM in them,
 plays SCENARIO and stops everything again; the scenarios of a start without
 a display start no server. Exit code 0 when the scenario passed, 2 for a
 scenario that does not exist.
@@ -17,6 +17,7 @@ CMake makes a ctest test of each from it; --check fails unless NAME... are
 exactly the scenarios.
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -207,7 +208,7 @@ SCENARIOS = {}  # name -> Scenario, in the order they are defined
 class Scenario:
     def __init__(self, play, display, fake_time, zone=None):
         self.play = play
-        self.display = display  # session.X11, WAYLAND or NO_DISPLAY
+        self.display = display  # session.X11, OPENBOX, WAYLAND, SWAY or NO_DISPLAY
         self.fake_time = fake_time  # the program's own clock, or None for the real one
         self.zone = zone  # the program's own /etc/localtime, or None for the machine's
 
@@ -821,6 +822,158 @@ def zone_symlink_replaced_while_running(clock):
     """/etc/localtime replaced by a symlink to New York's zone, as
     timedatectl does: the folder tells."""
     zone_set_anew(clock, follow_to_the_end=False)
+# --- window managers and compositors -------------------------------------------
+
+def sway_view(pid):
+    """The view of process pid in sway's tree, or None."""
+    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree"], capture_output=True, text=True,
+                                     check=True, timeout=5).stdout)
+    todo = [tree]
+    while todo:
+        node = todo.pop()
+        if node.get("pid") == pid:
+            return node
+        todo += node.get("nodes", []) + node.get("floating_nodes", [])
+    return None
+
+
+@scenario(display=session.SWAY)
+def tiled_window_keeps_its_tile(clock):
+    """Under a tiling compositor the window takes the tile it is given and
+    keeps it: 2 s after it opens it is as large as its tile."""
+    opened = time.monotonic()
+    pid = clock.process.pid
+    clock.dt.wait_for("the window's tile", lambda: sway_view(pid))
+    time.sleep(max(0.0, opened + 2 - time.monotonic()))
+    rect = sway_view(pid)["window_rect"]
+    tile = (rect["width"], rect["height"])
+    assert tile[0] > 286 and tile[1] > 163, f"sway gave the window no tile larger than its design: {tile}"
+    expect_equal("the window's size 2 s after it opened", clock.dt.size(clock.window), tile)
+
+
+def outer_size(clock):
+    """The main window's size with the window manager's frame."""
+    left, right, top, bottom = clock.x.frame_extents(clock.xwindow)
+    geometry = clock.xwindow.get_geometry()
+    return geometry.width + left + right, geometry.height + top + bottom
+
+
+@scenario(display=session.OPENBOX)
+def floating_window_keeps_its_designed_size(clock):
+    """Under a window manager that frames windows and lets them float, the
+    window's outer size, frame included, is the designed 286 x 163."""
+    designed = (286, 163)
+    end = time.monotonic() + 2
+    while outer_size(clock) != designed and time.monotonic() < end:
+        time.sleep(0.05)
+    expect_equal("the size with the frame", outer_size(clock), designed)
+
+
+def raise_error_box(clock):
+    """An hour the clock refuses, and 시작: its error box."""
+    clock.type_field(0, "24")
+    clock.dt.click(clock.button)
+    return error_box(clock, "hours '24'", "'24:00:00' is not a valid time.")
+
+
+@scenario(display=session.OPENBOX)
+def error_box_is_modal_and_comes_back_with_its_window(clock):
+    """The error box is modal to the window manager (its state, transient
+    for the main window) and to screen readers, which read its message once
+    (from its label: the box has no description to repeat it). The main
+    window, which takes no input meanwhile, is never left without it in
+    sight: after minimising the main window or the box, restoring the main
+    window brings the box back, in front. After OK the window takes input
+    again."""
+    dt, x = clock.dt, clock.x
+    box = raise_error_box(clock)
+    xbox = dt.wait_for("the box's X window", lambda: next(iter(clock.box_windows()), None))
+    assert "_NET_WM_STATE_MODAL" in x.states(xbox), f"the box's states: {sorted(x.states(xbox))}"
+    expect_equal("the window the box is transient for", x.transient_for(xbox), clock.xwindow.id)
+    assert dt.has_state(box, dt.pyatspi.STATE_MODAL), "AT-SPI: the box is not modal"
+    expect_equal("AT-SPI: the box's description", dt.description(box), "")
+
+    place = x.position(xbox)
+    for minimised in (clock.xwindow, xbox):
+        what = "the main window" if minimised is clock.xwindow else "the box"
+        dt.minimise(minimised.id)
+        dt.wait_for(f"{what} minimised: the box out of sight", lambda: not clock.box_windows())
+        dt.activate(clock.xwindow.id)
+        # Back where it was, once the window manager's animation has ended.
+        dt.wait_for(f"{what} minimised, the main window restored: the box back",
+                    lambda: clock.box_windows() and x.position(xbox) == place)
+        dt.wait_for(f"{what} minimised, the main window restored: the box active",
+                    lambda: dt.has_state(box, dt.pyatspi.STATE_ACTIVE))
+
+    dt.press_ok(box)
+    dt.wait_for("the box to close", lambda: not clock.message_boxes())
+    clock.type_field(2, "05")
+
+
+@scenario(display=session.OPENBOX)
+def closing_the_window_under_an_error_box_ends_with_status_0(clock):
+    """The window manager's close of the main window (a taskbar's Close)
+    while an error box is open ends the program with exit code 0."""
+    raise_error_box(clock)
+    clock.x.request_close(clock.xwindow)
+    try:
+        code = clock.process.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program still runs 3 s after the window manager closed its window") from None
+    expect_equal("exit code", code, 0)
+
+
+# --- what desktops show of the window ---------------------------------------------
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)  # title bars to software centres
+
+
+@scenario
+def window_icon_comes_in_every_size_desktops_show(clock):
+    """The window carries its icon in every size desktops show, each one
+    drawn (pixels that are not transparent), so that none is scaled up."""
+    images = clock.x.icon_images(clock.xwindow)
+    expect_equal("the icon's sizes", sorted((w, h) for w, h, _ in images), [(s, s) for s in ICON_SIZES])
+    for width, _, pixels in images:
+        assert any(p >> 24 for p in pixels), f"the {width}-pixel icon is blank"
+
+
+def phrase(fields):
+    """남은시간 read as one phrase: the fields' numbers and their units."""
+    return " ".join(f"{int(f)}{unit}" for f, unit in zip(fields, (HOURS, MINUTES, SECONDS)))
+
+
+@scenario
+def remaining_time_reads_as_one_phrase(clock):
+    """A screen reader reads 남은시간 as one phrase of the three fields. While
+    counting it changes once a second, to each time in turn and never to
+    one between two (a minute gone before its seconds come): a screen
+    reader speaks such a change on the control the user is on."""
+    dt = clock.dt
+    dt.wait_for("the phrase at rest", lambda: dt.description(clock.edit2) == phrase(("00", "00", "00")))
+    for index, keys in enumerate(("00", "01", "02")):
+        clock.type_field(index, keys)
+    dt.wait_for("the phrase of the typed duration", lambda: dt.description(clock.edit2) == phrase(("00", "01", "02")))
+
+    said = []  # the phrase as each change event finds it (Qt's events carry no text)
+    stop = dt.listen("object:property-change:accessible-description",
+                     lambda e: said.append(dt.description(e.source)) if dt.name(e.source) == REMAINING else None)
+    started = time.monotonic()
+    clock.press_button(STOP)
+    end = started + 3.6  # from 00:01:02 past 00:00:59
+    while time.monotonic() < end:
+        dt.pump()
+        time.sleep(0.02)
+    stop()
+    seconds = time.monotonic() - started
+    expect_equal("the phrase read now", dt.description(clock.edit2), phrase(clock.field_texts()))
+    # Each second in turn, from where the count stood when the first came.
+    phrases = [phrase(remaining_fields(s)) for s in range(62, 50, -1)]
+    assert said and said[0] in phrases, f"the phrases said: {said}"
+    start = phrases.index(said[0])
+    expect_equal("the phrases said", said, phrases[start:start + len(said)])
+    assert len(said) <= seconds + 1, f"{len(said)} changes in {seconds:.1f} s: {said}"
+    assert phrase(("00", "00", "59")) in said, f"the count never passed the minute: {said}"
 
 
 def run_inner(program, name):

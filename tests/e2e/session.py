@@ -1,7 +1,8 @@
 """A private desktop session for driving the clock from outside.
 
 The runner process becomes a child subreaper, starts a display server (Xvfb,
-or a headless Weston with no X server at all) and runs the test inside
+with or without openbox, or a headless Weston or sway with no X server at
+all) and runs the test inside
 dbus-run-session with the accessibility bus; or, for the tests of a start
 without any display, none of these. Whatever any of them leaves behind
 (at-spi2-registryd outlives its bus) is reparented to the runner, which kills
@@ -11,6 +12,8 @@ out.
 
 import ctypes
 import os
+import pwd
+import re
 import shutil
 import signal
 import socket
@@ -20,9 +23,16 @@ import tempfile
 import time
 
 # The display servers run_outer can start: Xvfb alone, Xvfb with openbox
-# managing its windows, a headless Weston, or none.
-X11, OPENBOX, WAYLAND, NO_DISPLAY = "x11", "openbox", "wayland", "no-display"
+# managing its windows, a headless Weston, a headless sway tiling its
+# windows, or none.
+X11, OPENBOX, WAYLAND, SWAY, NO_DISPLAY = "x11", "openbox", "wayland", "sway", "no-display"
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
+
+# One output of the size Xvfb's screen has, and no X server beside it.
+SWAY_CONFIG = """\
+output HEADLESS-1 resolution 1280x800
+xwayland disable
+"""
 
 PR_SET_CHILD_SUBREAPER = 36
 PR_SET_PDEATHSIG = 1
@@ -190,13 +200,47 @@ def start_weston(runtime, timeout=10.0):
     return weston
 
 
+def start_sway(folder, timeout=10.0):
+    """Starts a headless sway with its runtime folder and configuration in
+    folder; returns what its clients' environment needs once it answers:
+    WAYLAND_DISPLAY as an absolute path, and SWAYSOCK for swaymsg. sway
+    refuses to run as root, so a root runner starts it as nobody, whose the
+    folder then is; the root client reaches its sockets all the same."""
+    argv = ["sway", "-c", os.path.join(folder, "config")]
+    with open(argv[2], "w") as f:
+        f.write(SWAY_CONFIG)
+    if os.geteuid() == 0:
+        nobody = pwd.getpwnam("nobody")
+        for path in (folder, argv[2]):
+            os.chown(path, nobody.pw_uid, nobody.pw_gid)
+        argv = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups"] + argv
+    env = {"PATH": os.environ["PATH"], "HOME": folder, "XDG_RUNTIME_DIR": folder,
+           "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1"}
+    sway = spawn(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    end = time.monotonic() + timeout
+    while True:
+        # It names its sockets itself: wayland-N, sway-ipc.UID.PID.sock.
+        names = os.listdir(folder)
+        wayland = [os.path.join(folder, n) for n in names if re.fullmatch(r"wayland-\d+", n)]
+        ipc = [os.path.join(folder, n) for n in names if n.startswith("sway-ipc.") and n.endswith(".sock")]
+        if wayland and ipc and answers(wayland[0]) and answers(ipc[0]):
+            return {"WAYLAND_DISPLAY": wayland[0], "SWAYSOCK": ipc[0]}
+        if sway.poll() is not None:
+            raise RuntimeError(f"sway exited with {sway.returncode}")
+        if time.monotonic() > end:
+            raise RuntimeError("sway did not open its sockets in time")
+        time.sleep(0.02)
+
+
 def run_outer(inner_argv, timeout, display=X11):
     """Runs inner_argv with the display server `display` (X11, OPENBOX,
-    WAYLAND or NO_DISPLAY) and, with a display, in a fresh D-Bus session; returns its
+    WAYLAND, SWAY or NO_DISPLAY) and, with a display, in a fresh D-Bus session; returns its
     exit code, or 124 after the timeout. Leaves no process behind."""
     become_subreaper()
     runtime = tempfile.mkdtemp(prefix="countdown-e2e-")
     os.chmod(runtime, 0o700)
+    # sway's own, beside the run's, which its user could not enter.
+    compositor = tempfile.mkdtemp(prefix="countdown-sway-") if display == SWAY else None
     interrupted = []
 
     def on_signal(signum, _frame):
@@ -216,6 +260,8 @@ def run_outer(inner_argv, timeout, display=X11):
         elif display == WAYLAND:
             start_weston(runtime)
             env["WAYLAND_DISPLAY"] = WAYLAND_SOCKET
+        elif display == SWAY:
+            env.update(start_sway(compositor))
         elif display != NO_DISPLAY:
             raise ValueError(f"no display server called {display!r}")
         if display != NO_DISPLAY:
@@ -230,7 +276,9 @@ def run_outer(inner_argv, timeout, display=X11):
         code = 128 + (interrupted[0] if interrupted else signal.SIGINT)
     finally:
         stop_tree()
-        shutil.rmtree(runtime, ignore_errors=True)
+        for folder in (runtime, compositor):
+            if folder:
+                shutil.rmtree(folder, ignore_errors=True)
         if descendants(os.getpid()):
             print("e2e: processes survived the clean-up", file=sys.stderr)
             code = code or 1

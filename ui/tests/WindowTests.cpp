@@ -82,6 +82,18 @@ TEST_F(Window, WindowSettings) {
     EXPECT_EQ(form.Widget()->frameGeometry(), QRect(192, 107, 286, 163));
 }
 
+// Regression: under a tiling compositor the window took its tile, then put
+// itself back to its designed size once its frame was known.
+TEST_F(Window, ASizeGivenFromOutsideStandsAndTheControlsKeepTheirPlaces) {
+    TForm1& form = Create();
+    form.Show();
+    form.Widget()->resize(1276, 771);  // as the compositor configures a tile
+    QTest::qWait(400);                 // past every fit to the frame
+    EXPECT_EQ(form.Widget()->width(), 1276);
+    EXPECT_EQ(form.Widget()->height(), 771);
+    EXPECT_EQ(form.Button1->Widget()->geometry(), QRect(64, 104, 185, 25));
+}
+
 struct ControlCase {
     const char* name;
     int left, top, width, height;
@@ -242,6 +254,34 @@ TEST_F(Window, TypedDurationCountsDownOnScreen) {
     ASSERT_TRUE(WaitFor([&] { return form.MaskEdit3->Text() == "59"; }));
     EXPECT_EQ(form.MaskEdit2->Text(), "09");
     EXPECT_EQ(form.MaskEdit1->Text(), "00");
+}
+
+// A screen reader reads 남은시간 as one phrase of the three fields, which
+// follows them whoever changes them; the fields keep their own names.
+TEST_F(Window, RemainingTimeReadsAsOnePhraseThatFollowsTheFields) {
+    TForm1& form = Create();
+    ShowAndActivate(form);
+    const auto read = [&] {
+        return QAccessible::queryAccessibleInterface(form.edit2->Widget())->text(QAccessible::Description);
+    };
+    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("0시간 0분 0초"); })) << read().toStdString();
+
+    auto* hours = static_cast<QLineEdit*>(form.MaskEdit1->Widget());
+    hours->setFocus();
+    hours->selectAll();
+    QTest::keyClicks(hours, "1");  // typed by the user
+    auto* minutes = static_cast<QLineEdit*>(form.MaskEdit2->Widget());
+    minutes->setFocus();
+    minutes->setCursorPosition(0);
+    QTest::keyClicks(minutes, "30");
+    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("1시간 30분 0초"); })) << read().toStdString();
+
+    clock.Advance(1'000);  // a tick first, for the press to count from
+    QTest::qWait(50);
+    QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
+    clock.Advance(1'000);  // written by the countdown
+    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("1시간 29분 59초"); })) << read().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.MaskEdit1->Widget())->text(QAccessible::Name), Utf8("시간"));
 }
 
 // ------------------------------------------------------------ scaling
