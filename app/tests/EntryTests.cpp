@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "TestSupport.h"
 #include "Unit1.h"
+#include "Words.h"
 
 #include <QApplication>
 #include <QTest>
@@ -129,7 +130,7 @@ TEST_F(Entry, FailingFormCreateIsShownOnceBeforeTheWindowWhichThenRuns) {
     EXPECT_EQ(RunEntry(SW_SHOWDEFAULT,
                        [&] {
                            visible = Form1->Widget()->isVisible();
-                           const AnsiString ticked = Cp949(u"오후 2:00:00");
+                           const AnsiString ticked = KoreanPM + AnsiString(" 2:00:00");
                            if (QTest::qWaitFor([&] { return Form1->Edit1->Text() == ticked; }, 2000)) {
                                clockText = ticked;
                            } else {
@@ -140,7 +141,7 @@ TEST_F(Entry, FailingFormCreateIsShownOnceBeforeTheWindowWhichThenRuns) {
     EXPECT_EQ(shown, std::vector<std::string>{"Invalid argument to time encode"});
     EXPECT_EQ(windowShownAtFailure, std::vector<bool>{false});
     EXPECT_TRUE(visible);
-    EXPECT_EQ(clockText, Cp949(u"오후 2:00:00"));  // the clock ticks as usual
+    EXPECT_EQ(clockText, KoreanPM + AnsiString(" 2:00:00"));  // the clock ticks as usual
 }
 
 TEST(FileName, ComesToTheTitleInCodePage949) {
