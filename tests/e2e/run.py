@@ -31,27 +31,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import session  # noqa: E402
+from words import (CLOCK, END_TIME, HOURS, MINUTES, PM, REMAINING, SECONDS, START, STOP,  # noqa: E402
+                   clock_text, clock_texts_between, time_of_day_text)
 
 WHOLE_RUN_LIMIT = 50  # seconds; the ctest timeout is above it, so clean-up gets its turn
-
-# Accessible names of the window's controls.
-CLOCK, END_TIME, REMAINING = "현재시간", "종료시간", "남은시간"
-HOURS, MINUTES, SECONDS = "시간", "분", "초"
-START, STOP = "시작", "종료"
-
-
-def clock_text(t, zone=None):
-    """The Korean clock text of t (seconds since the epoch) in zone, else in
-    the local time: 오전/오후, then h:mm:ss."""
-    tm = time.localtime(t) if zone is None else datetime.fromtimestamp(t, zone).timetuple()
-    hour = tm.tm_hour % 12 or 12
-    return f"{'오전' if tm.tm_hour < 12 else '오후'} {hour}:{tm.tm_min:02}:{tm.tm_sec:02}"
-
-
-def clock_texts_between(start, end, zone=None):
-    """Every clock text from start to end (seconds since the epoch)."""
-    return {clock_text(t, zone) for t in (start, *range(int(start) + 1, int(end) + 1), end)}
-
 
 X_TITLE = "Form1 \u2014 Countdown"
 
@@ -438,7 +421,7 @@ def pick_end(clock, hour, minute, second):
     field, digits type into it."""
     keys = ["Home", "Right", *str(hour), "Right", *f"{minute:02}", "Right", *f"{second:02}"]
     clock.press_keys(clock.picker, keys)
-    wanted = f"오전 {hour}:{minute:02}:{second:02}"
+    wanted = time_of_day_text(hour * 3600 + minute * 60 + second)
     clock.dt.wait_for(f"종료시간 to read {wanted!r}", lambda: clock.dt.text(clock.picker) == wanted)
 
 
@@ -504,7 +487,7 @@ def failing_tick_box_comes_back_until_the_window_closes(clock):
     first = dt.wait_for("the error box past 9999", clock.box_windows,
                         timeout=fake.real(beyond) - time.time() + 3)
     box = error_box(clock, "past 9999", message)
-    expect_equal("Edit1 under the box", clock.clock(), "오후 11:59:59")
+    expect_equal("Edit1 under the box", clock.clock(), f"{PM} 11:59:59")
 
     dt.press_ok(box)
     old = {w.id for w in first}
