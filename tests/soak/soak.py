@@ -31,6 +31,7 @@ sys.dont_write_bytecode = True  # keeps the source folders clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
+import procfs  # noqa: E402
 import session  # noqa: E402
 import words  # noqa: E402
 
@@ -50,11 +51,10 @@ FINAL_READS = 2.0  # seconds of repeated reads at the end
 # --- the process from /proc ----------------------------------------------------
 
 def vm_rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError(f"no VmRSS for process {pid}")
+    kib = procfs.status(pid, "VmRSS")
+    if kib is None:
+        raise RuntimeError(f"no VmRSS for process {pid}")
+    return kib
 
 
 def cpu_seconds(pid):
