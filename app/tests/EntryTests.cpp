@@ -4,8 +4,8 @@
 #include "Cp949.h"
 #include "Entry.h"
 #include "Exceptions.h"
-#include "TestSupport.h"
 #include "Unit1.h"
+#include "WidgetTest.h"
 #include "Words.h"
 
 #include <QApplication>
@@ -28,13 +28,12 @@ AnsiString Cp949(const char16_t* text) {
     return AnsiString(Utf16ToCp949(text));
 }
 
-// The program's application with the Korean reference settings, a clock
-// standing at 14:00:00, and the exception display writing down what it is
-// given and whether the window was on screen then.
-class Entry : public ::testing::Test {
+// The exception display writes down, beside what it is given, whether the
+// window was on screen then.
+class Entry : public WidgetTest {
 protected:
     void SetUp() override {
-        app = std::make_unique<TApplication>(noArgs, nullptr, "countdown", ReferenceSettings());
+        WidgetTest::SetUp();
         app->SetOnException([this](const std::exception& e) {
             shown.push_back(e.what());
             windowShownAtFailure.push_back(Form1 && Form1->Widget()->isVisible());
@@ -44,7 +43,7 @@ protected:
     }
     void TearDown() override {
         context.reset();
-        app.reset();
+        WidgetTest::TearDown();
         Form1 = nullptr;
     }
 
@@ -59,15 +58,10 @@ protected:
         return RunApplication(*app, [this] { app->CreateForm(Form1, clock); }, showCommand);
     }
 
-    SimulatedClock clock{LocalTime{2024, 5, 1, 14, 0, 0, 0}};
-    std::unique_ptr<TApplication> app;
     std::unique_ptr<QObject> context;
-    std::vector<std::string> shown;
     std::vector<bool> windowShownAtFailure;
     std::function<void()> onFailure;
     bool loopRan = false;
-
-private:
 };
 
 enum class Opens { Normal, Maximized, Minimized };

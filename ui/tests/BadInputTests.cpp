@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +61,7 @@ protected:
         ShowAndActivate(*form);
         if (HasFatalFailure()) return;
         clock.Advance(1'000);
-        ASSERT_TRUE(WaitFor([&] { return form->Edit1->Text() == KoreanPM + AnsiString(" 2:00:01"); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit1->Text() == KoreanPM + AnsiString(" 2:00:01"); }));
     }
     void TearDown() override {
         QApplication::clipboard()->clear();
@@ -79,7 +76,7 @@ protected:
         TMaskEdit* field = Field(r.field);
         QLineEdit* edit = LineEdit(field);
         edit->setFocus();
-        ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
         if (field->IsMasked()) {
             edit->deselect();
             edit->setCursorPosition(0);
@@ -149,7 +146,7 @@ TEST_P(BadInput, StartsCorrectlyOrShowsOneErrorAndChangesNothing) {
         // Running: the next second's tick counts down.
         const std::vector<AnsiString> next = Fields(r.seconds - 1);
         clock.Advance(1'000);
-        EXPECT_TRUE(WaitFor([&] { return form->MaskEdit3->Text() == next[2]; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->MaskEdit3->Text() == next[2]; }));
         EXPECT_EQ(form->MaskEdit1->Text(), next[0]);
         EXPECT_EQ(form->MaskEdit2->Text(), next[1]);
         return;
@@ -161,7 +158,7 @@ TEST_P(BadInput, StartsCorrectlyOrShowsOneErrorAndChangesNothing) {
     EXPECT_EQ(Field(r.field)->Text(), AnsiString(r.read));
     // Stopped: the next tick moves the clock only, and fails no further.
     clock.Advance(1'000);
-    ASSERT_TRUE(WaitFor([&] { return form->Edit1->Text() == KoreanPM + AnsiString(" 2:00:02"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit1->Text() == KoreanPM + AnsiString(" 2:00:02"); }));
     QTest::qWait(30);
     EXPECT_EQ(ShownFields(), fieldsBefore);
     EXPECT_EQ(shown.size(), 1u);
@@ -246,7 +243,7 @@ const Row Rows[] = {
 TEST_F(ShownWindow, RefusedInputOverTheTabSelectionKeepsTheField) {
     form->MaskEdit2->SetText("07");
     LineEdit(form->MaskEdit1)->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return LineEdit(form->MaskEdit1)->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LineEdit(form->MaskEdit1)->hasFocus(); }));
     QTest::keyClick(LineEdit(form->MaskEdit1), Qt::Key_Tab);
     QLineEdit* minutes = LineEdit(form->MaskEdit2);
     ASSERT_TRUE(minutes->hasFocus());
@@ -314,10 +311,3 @@ INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(Rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -8,7 +8,6 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -18,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,10 +214,10 @@ TEST_F(Window, ClockRunsInEdit1AndReplacesTypedText) {
     ShowAndActivate(form);
     clock.Advance(1'000);
     const AnsiString next = KoreanPM + AnsiString(" 2:00:01");
-    ASSERT_TRUE(WaitFor([&] { return form.Edit1->Text() == next; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Edit1->Text() == next; }));
     form.Edit1->Widget()->setFocus();
     QTest::keyClicks(form.Edit1->Widget(), "typed");
-    EXPECT_TRUE(WaitFor([&] { return form.Edit1->Text() == next; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit1->Text() == next; }));
     EXPECT_TRUE(shown.empty());
 }
 
@@ -229,7 +226,7 @@ TEST_F(Window, TypedDurationCountsDownOnScreen) {
     ShowAndActivate(form);
     // A tick first: a press before it would count from FormCreate's time of day.
     clock.Advance(1'000);
-    ASSERT_TRUE(WaitFor([&] { return form.Edit1->Text() == KoreanPM + AnsiString(" 2:00:01"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Edit1->Text() == KoreanPM + AnsiString(" 2:00:01"); }));
     auto* minutes = static_cast<QLineEdit*>(form.MaskEdit2->Widget());
     minutes->setFocus();
     minutes->setCursorPosition(0);
@@ -237,7 +234,7 @@ TEST_F(Window, TypedDurationCountsDownOnScreen) {
     QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
     EXPECT_EQ(minutes->displayText(), "10");
     clock.Advance(1'000);
-    ASSERT_TRUE(WaitFor([&] { return form.MaskEdit3->Text() == "59"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.MaskEdit3->Text() == "59"; }));
     EXPECT_EQ(form.MaskEdit2->Text(), "09");
     EXPECT_EQ(form.MaskEdit1->Text(), "00");
 }
@@ -265,10 +262,3 @@ TEST_F(Window, ScalesToAScreenOf120PixelsPerInch) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
