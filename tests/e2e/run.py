@@ -9,7 +9,8 @@ Each run starts its own display server (Xvfb, or a headless Weston with no X
 server at all), session bus and accessibility bus, starts PROGRAM in them,
 plays SCENARIO and stops everything again; the scenarios of a start without
 a display start no server. Exit code 0 when the scenario passed, 2 for a
-scenario that does not exist.
+scenario that does not exist, 77 (skipped) when the machine lacks what it
+needs, which it names.
 
 A scenario is a function marked @scenario below; that is the only list of
 them. --list prints each one's name and display server, one a line, and
@@ -17,6 +18,7 @@ CMake makes a ctest test of each from it; --check fails unless NAME... are
 exactly the scenarios.
 """
 
+import importlib.util
 import os
 import shutil
 import subprocess
@@ -35,6 +37,7 @@ from words import (CLOCK, END_TIME, HOURS, MINUTES, PM, REMAINING, SECONDS, STAR
                    clock_text, clock_texts_between, time_of_day_text)
 
 WHOLE_RUN_LIMIT = 50  # seconds; the ctest timeout is above it, so clean-up gets its turn
+SKIPPED = 77  # the exit code of a scenario not played; its ctest test's SKIP_RETURN_CODE
 
 X_TITLE = "Form1 \u2014 Countdown"
 
@@ -65,8 +68,6 @@ class FakeTime:
 
     def environment(self):
         """What the program's environment gets, taken just before it starts."""
-        if not os.path.exists(LIBFAKETIME):
-            raise AssertionError(f"no {LIBFAKETIME}: scripts/setup installs faketime")
         # An offset from the real clock, not a start-at time ("@..."): that
         # one starts when the library is loaded, a moment the runner cannot
         # see, while with an offset it knows the program's clock to the
@@ -200,6 +201,22 @@ def scenario(fn=None, *, display=session.X11, fake_time=None):
         SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time)
         return fn
     return register(fn) if fn else register
+
+
+def missing_tools(played):
+    """What playing the scenario needs and the machine lacks: its display
+    server, the session bus, AT-SPI, and xdotool to type and click on X;
+    libfaketime for a clock of its own. A start without a display needs
+    nothing more."""
+    if played.display == session.NO_DISPLAY:
+        return []
+    commands = {session.X11: ["Xvfb", "xdotool"], session.OPENBOX: ["Xvfb", "openbox", "xdotool"],
+                session.WAYLAND: ["weston", "ss"]}.get(played.display, []) + ["dbus-run-session", "dbus-daemon"]
+    missing = [c for c in commands if shutil.which(c) is None]
+    files = [session.AT_SPI_BUS_LAUNCHER] + ([LIBFAKETIME] if played.fake_time else [])
+    missing += [f for f in files if not os.path.exists(f)]
+    missing += [f"Python's {m}" for m in ("gi", "pyatspi", "Xlib") if importlib.util.find_spec(m) is None]
+    return missing
 
 
 def expect_equal(what, got, wanted):
@@ -720,6 +737,10 @@ def main(argv):
         return usage(argv[0], "a program and one scenario, please")
     if argv[2] not in SCENARIOS:
         return usage(argv[0], f"no scenario called {argv[2]!r}")
+    missing = missing_tools(SCENARIOS[argv[2]])
+    if missing:
+        print(f"SKIP {argv[2]}: not installed: {', '.join(missing)} (scripts/setup installs them)")
+        return SKIPPED
     program = os.path.abspath(argv[1])
     return session.run_outer([sys.executable, os.path.abspath(__file__), "--inner", program, argv[2]],
                              timeout=WHOLE_RUN_LIMIT, display=SCENARIOS[argv[2]].display)

@@ -23,6 +23,7 @@ import time
 # managing its windows, a headless Weston, or none.
 X11, OPENBOX, WAYLAND, NO_DISPLAY = "x11", "openbox", "wayland", "no-display"
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 PR_SET_CHILD_SUBREAPER = 36
 PR_SET_PDEATHSIG = 1
