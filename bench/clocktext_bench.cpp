@@ -11,6 +11,7 @@
 #include "TimeText.h"
 #include "Countdown.h"
 #include "FormatSettings.h"
+#include "Words.h"
 
 #include <benchmark/benchmark.h>
 
@@ -159,7 +160,7 @@ BENCHMARK(BM_QTime_toString_ISODate);
 // ---- StrToTime and the readers of others ----
 
 // 오전 9:58:14 in code page 949, and the same for readers that know only "AM".
-const AnsiString ClockText = AnsiString("\xBF\xC0\xC0\xFC 9:58:14");
+const AnsiString ClockText = KoreanAM + AnsiString(" 9:58:14");
 constexpr const char* AsciiClockText = "AM 9:58:14";
 
 void BM_StrToTime(benchmark::State& state) {
@@ -248,7 +249,7 @@ BENCHMARK(BM_Now);
 // countdown's own work.
 class NoControls final : public CountdownControls {
 public:
-    AnsiString ButtonCaption() const override { return Countdown::StartCaption; }
+    AnsiString ButtonCaption() const override { return StartCaption; }
     void SetButtonCaption(const AnsiString&) override {}
     void SetClockText(const AnsiString& text) override { benchmark::DoNotOptimize(text); }
     AnsiString FieldText(Field field) const override { return field == Minutes ? "10" : "00"; }

@@ -33,6 +33,7 @@ from Xlib.ext import damage
 
 sys.dont_write_bytecode = True  # keeps the source folders clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import procfs  # noqa: E402
 import session  # noqa: E402
 import xwindows  # noqa: E402
 
@@ -67,11 +68,7 @@ class ProcessMeter:
         return sum(self._last.values())
 
     def status(self, key):
-        with open(f"/proc/{self.pid}/status") as f:
-            for line in f:
-                if line.startswith(key + ":"):
-                    return int(line.split()[1])
-        return 0
+        return procfs.status(self.pid, key) or 0
 
     def rss_kib(self):
         return self.status("VmRSS")

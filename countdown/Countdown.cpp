@@ -2,6 +2,7 @@
 
 #include "ReadTime.h"
 #include "TimeText.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <cmath>

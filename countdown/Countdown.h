@@ -27,10 +27,6 @@ struct CountdownState {
 
 class Countdown {
 public:
-    // Button1's captions, code page 949.
-    static constexpr const char* StartCaption = "\xBD\xC3\xC0\xDB";  // 시작
-    static constexpr const char* StopCaption = "\xC1\xBE\xB7\xE1";   // 종료
-
     // Keeps all three: the clock and the controls outlive it, and the
     // settings are the application's, rewritten in place on a change of the
     // desktop's locale, so a temporary is refused.

@@ -14,6 +14,7 @@
 #include "LocaleSource.h"
 
 #include "Cp949.h"
+#include "Words.h"
 
 #include <cstdlib>
 #include <langinfo.h>
@@ -31,8 +32,8 @@ std::optional<AnsiString> Fit(std::string_view value, std::size_t capacity) {
 std::string_view ReferenceItem(LocaleItem item) {
     switch (item) {
         case LocaleItem::TimeSeparator: return ":";
-        case LocaleItem::AMDesignator: return "\xBF\xC0\xC0\xFC";  // 오전
-        case LocaleItem::PMDesignator: return "\xBF\xC0\xC8\xC4";  // 오후
+        case LocaleItem::AMDesignator: return KoreanAM;
+        case LocaleItem::PMDesignator: return KoreanPM;
         case LocaleItem::DecimalSeparator: return ".";
         case LocaleItem::TimeFormat: return "0";
         case LocaleItem::TimeLeadingZero: return "0";

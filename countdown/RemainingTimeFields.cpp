@@ -2,17 +2,16 @@
 
 #include "IntegerText.h"
 #include "TimeText.h"
+#include "Words.h"
 
 #include <string_view>
 
 namespace {
 
-// The Korean AM designator, compared as bytes whatever the locale says.
-constexpr std::string_view KoreanAM = "\xBF\xC0\xC0\xFC";  // 오전
-
 // The layout the byte positions of the clock text are made for: a 4-byte
 // designator before the hour, a blank, no leading zero, ":" between fields,
-// and AM and PM told apart by the AM designator's bytes.
+// and AM and PM told apart by the Korean AM designator's bytes, whatever
+// the locale says.
 bool IsReferenceLayout(const TFormatSettings& fs) {
     return fs.LongTimeFormat.Text() == "AMPM h:mm:ss" && fs.TimeSeparator == ':' &&
            fs.TimeAMString.view() == KoreanAM && fs.TimePMString.Length() == 4 &&

@@ -4,8 +4,9 @@
 #include "Cp949.h"
 #include "Entry.h"
 #include "Exceptions.h"
-#include "TestSupport.h"
 #include "Unit1.h"
+#include "WidgetTest.h"
+#include "Words.h"
 
 #include <QApplication>
 #include <QTest>
@@ -27,13 +28,12 @@ AnsiString Cp949(const char16_t* text) {
     return AnsiString(Utf16ToCp949(text));
 }
 
-// The program's application with the Korean reference settings, a clock
-// standing at 14:00:00, and the exception display writing down what it is
-// given and whether the window was on screen then.
-class Entry : public ::testing::Test {
+// The exception display writes down, beside what it is given, whether the
+// window was on screen then.
+class Entry : public WidgetTest {
 protected:
     void SetUp() override {
-        app = std::make_unique<TApplication>(noArgs, nullptr, "countdown", ReferenceSettings());
+        WidgetTest::SetUp();
         app->SetOnException([this](const std::exception& e) {
             shown.push_back(e.what());
             windowShownAtFailure.push_back(Form1 && Form1->Widget()->isVisible());
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         context.reset();
-        app.reset();
+        WidgetTest::TearDown();
         Form1 = nullptr;
     }
 
@@ -58,15 +58,10 @@ protected:
         return RunApplication(*app, [this] { app->CreateForm(Form1, clock); }, showCommand);
     }
 
-    SimulatedClock clock{LocalTime{2024, 5, 1, 14, 0, 0, 0}};
-    std::unique_ptr<TApplication> app;
     std::unique_ptr<QObject> context;
-    std::vector<std::string> shown;
     std::vector<bool> windowShownAtFailure;
     std::function<void()> onFailure;
     bool loopRan = false;
-
-private:
 };
 
 enum class Opens { Normal, Maximized, Minimized };
@@ -129,7 +124,7 @@ TEST_F(Entry, FailingFormCreateIsShownOnceBeforeTheWindowWhichThenRuns) {
     EXPECT_EQ(RunEntry(SW_SHOWDEFAULT,
                        [&] {
                            visible = Form1->Widget()->isVisible();
-                           const AnsiString ticked = Cp949(u"오후 2:00:00");
+                           const AnsiString ticked = KoreanPM + AnsiString(" 2:00:00");
                            if (QTest::qWaitFor([&] { return Form1->Edit1->Text() == ticked; }, 2000)) {
                                clockText = ticked;
                            } else {
@@ -140,7 +135,7 @@ TEST_F(Entry, FailingFormCreateIsShownOnceBeforeTheWindowWhichThenRuns) {
     EXPECT_EQ(shown, std::vector<std::string>{"Invalid argument to time encode"});
     EXPECT_EQ(windowShownAtFailure, std::vector<bool>{false});
     EXPECT_TRUE(visible);
-    EXPECT_EQ(clockText, Cp949(u"오후 2:00:00"));  // the clock ticks as usual
+    EXPECT_EQ(clockText, KoreanPM + AnsiString(" 2:00:00"));  // the clock ticks as usual
 }
 
 TEST(FileName, ComesToTheTitleInCodePage949) {

@@ -3,7 +3,6 @@
 // signal needs a mount namespace: the end-to-end tests mount zone files.)
 #include "ZoneWatcher.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,8 +38,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    int argc = 0;
-    QCoreApplication app{argc, nullptr};
     fs::path folder;
 };
 

@@ -2,7 +2,7 @@
 // title, the show command, the end of the loop, and the settings re-read.
 #include "TimeText.h"
 #include "Errors.h"
-#include "TestApp.h"
+#include "WidgetTest.h"
 #include "TestForm.h"
 
 #include <QAbstractButton>
@@ -52,10 +52,9 @@ public:
 
 int noArgs = 0;
 
-class CreateForm : public WidgetTest {};
+class CreateForm : public ::testing::Test {};
 
 TEST_F(CreateForm, RefIsSetBeforeTheConstructorAndOnCreateRunsAfterIt) {
-    // An application of its own: the shared one must not get a main form.
     TApplication app(noArgs, nullptr, "t", ReferenceSettings());
     spyRef = nullptr;
     app.CreateForm(spyRef);
@@ -100,7 +99,7 @@ TEST_F(CreateForm, FailingOnCreateIsShownAndCreationCarriesOn) {
 class Handlers : public WidgetTest {};
 
 TEST_F(Handlers, FailuresReachTheDisplayAndNeverUnwindIntoQt) {
-    TTestForm form(&TestApp());
+    TTestForm form(app.get());
     form.onClick = [] { throw EConvertError("'24:00:00' is not a valid time"); };
     form.Button1->Click();
     form.onClick = [] { throw std::runtime_error("plain"); };
@@ -231,7 +230,7 @@ int OpenBoxes() {
     return n;
 }
 
-class Boxes : public WidgetTest {};
+class Boxes : public ::testing::Test {};
 
 TEST_F(Boxes, ShowTheMessageUnderTheTitleWithTheStopIconAndOneOk) {
     TApplication app(noArgs, nullptr, "/usr/bin/countdown", ReferenceSettings());
@@ -456,7 +455,7 @@ TEST_F(Boxes, FailingFormCreateIsShownOnceBeforeTheWindowOpensAndRunsUntilClosed
 // -------------------------------------------- what any handler failure ends
 
 TEST_F(Handlers, FailureEndsMouseCaptureAPopupAndAPressedButtonFirst) {
-    TTestForm form(&TestApp());
+    TTestForm form(app.get());
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
     QMenu menu;
@@ -468,7 +467,7 @@ TEST_F(Handlers, FailureEndsMouseCaptureAPopupAndAPressedButtonFirst) {
     auto* button = static_cast<QAbstractButton*>(form.Button1->Widget());
     button->setDown(true);  // between a press and its release
 
-    TestApp().HandleException(EAbort("Operation aborted"));  // even a silent one
+    app->HandleException(EAbort("Operation aborted"));  // even a silent one
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_FALSE(menu.isVisible());
     EXPECT_FALSE(button->isDown());
@@ -485,7 +484,7 @@ struct ShowCase {
     Qt::WindowStates state;
 };
 
-class ShowCommands : public WidgetTest, public ::testing::WithParamInterface<ShowCase> {};
+class ShowCommands : public ::testing::TestWithParam<ShowCase> {};
 
 TEST_P(ShowCommands, OpenTheMainFormAndItsClosingEndsRun) {
     auto app = std::make_unique<TApplication>(noArgs, nullptr, "countdown", ReferenceSettings());
@@ -563,14 +562,14 @@ QString PickerText(const TTestForm& form) {
 }
 
 TEST_F(LocaleChange, ReadsTheSettingsAnewAndThePickerShowsThem) {
-    TTestForm form(&TestApp());
+    TTestForm form(app.get());
     const QString korean = PickerText(form);
     qunsetenv("LC_ALL");
     qputenv("LC_TIME", "en_US.UTF-8");
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    EXPECT_EQ(TestApp().FormatSettings().TimePMString, "PM");
-    const AnsiString english = TimeToStr(form.Picker->Time(), TestApp().FormatSettings());
+    EXPECT_EQ(app->FormatSettings().TimePMString, "PM");
+    const AnsiString english = TimeToStr(form.Picker->Time(), app->FormatSettings());
     EXPECT_EQ(PickerText(form), QString::fromLatin1(english.c_str()));
     EXPECT_NE(PickerText(form), korean);
 }

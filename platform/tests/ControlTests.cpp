@@ -1,7 +1,7 @@
 // The controls as the program and the user drive them: edits, the masked
 // edits, the time picker and the timer.
 #include "Errors.h"
-#include "TestApp.h"
+#include "WidgetTest.h"
 #include "TestForm.h"
 
 #include <QAbstractSpinBox>
@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -42,7 +41,7 @@ class Controls : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        form = std::make_unique<TTestForm>(&TestApp());
+        form = std::make_unique<TTestForm>(app.get());
     }
     void TearDown() override {
         form.reset();
@@ -446,13 +445,6 @@ TEST_F(Controls, RefusedRearmLeavesTheTimerDisarmed) {
     EXPECT_FALSE(timer.Armed());
 }
 
-bool WaitFor(const std::function<bool()>& done, int msecs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < msecs) QTest::qWait(5);
-    return done();
-}
-
 struct BoundaryRow {
     const char* name;
     std::int64_t nowUs;
@@ -499,14 +491,14 @@ TEST_F(Controls, TimerOfADivisorOfASecondFirstTicksAtTheNextMultiple) {
 
 TEST_F(Controls, FailingTicksAreShownAndTheTimerGoesOn) {
     form->onTimer = [] { throw EConvertError("bad tick"); };
-    ASSERT_TRUE(WaitFor([&] { return form->ticks >= 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ticks >= 3; }, 2000));
     EXPECT_TRUE(form->Timer1->Armed());
     EXPECT_GE(shown.size(), 3u);
     EXPECT_EQ(shown.front(), "bad tick");
 }
 
 TEST_F(Controls, LateTicksMergeInsteadOfQueueing) {
-    ASSERT_TRUE(WaitFor([&] { return form->ticks >= 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ticks >= 1; }, 2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(120));  // a dozen intervals without a loop
     const int before = form->ticks;
     QApplication::processEvents();

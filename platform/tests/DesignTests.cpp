@@ -1,7 +1,7 @@
 // Loading a design and its failures.
 #include "Design.h"
 #include "Errors.h"
-#include "TestApp.h"
+#include "WidgetTest.h"
 #include "TestForm.h"
 
 #include <QWidget>
@@ -34,7 +34,7 @@ class Design : public WidgetTest {};
 TEST_F(Design, ComponentsAndSettingsApplyInStoredOrder) {
     RegisterClass("TProbe", [](TComponent* owner) -> TComponent* { return new TProbe(owner); });
     probeLog.clear();
-    TOrderForm form(&TestApp());
+    TOrderForm form(app.get());
     EXPECT_EQ(probeLog, (std::vector<std::string>{"create", "First.Zeta", "First.Alpha", "First.Mid", "create",
                                                   "Second.Beta", "First loaded", "Second loaded"}));
     EXPECT_EQ(form.Name(), "OrderForm");
@@ -42,7 +42,7 @@ TEST_F(Design, ComponentsAndSettingsApplyInStoredOrder) {
 }
 
 TEST_F(Design, ControlsTakeTheirSettings) {
-    TTestForm form(&TestApp());
+    TTestForm form(app.get());
     EXPECT_EQ(form.Label1->Caption(), "\xBD\xC3\xB0\xA3");  // 시간 in code page 949
     EXPECT_EQ(form.Button1->Caption(), "\xBD\xC3\xC0\xDB");  // 시작
     EXPECT_EQ(form.Masked->EditMask(), "99");
@@ -56,12 +56,12 @@ TEST_F(Design, ControlsTakeTheirSettings) {
 
 TEST_F(Design, MissingDesignFailsWithResNotFound) {
     try {
-        TForm form(&TestApp(), "TForm1", {});  // these tests embed no design of TForm1
+        TForm form(app.get(), "TForm1", {});  // these tests embed no design of TForm1
         FAIL() << "loaded a design that is not there";
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.Message(), "Resource TForm1 not found");
     }
-    EXPECT_EQ(TestApp().ComponentCount(), 0);
+    EXPECT_EQ(app->ComponentCount(), 0);
 }
 
 // Lowers the system's timer limit for one test.
@@ -77,13 +77,13 @@ private:
 TEST_F(Design, RefusedTimerFailsWhileOnTimerIsBound) {
     TimerLimit none(TTimer::SystemTimersRunning());
     try {
-        TTestForm form(&TestApp());
+        TTestForm form(app.get());
         FAIL() << "the timer was not refused";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Error reading Timer1.OnTimer: Not enough timers available");
     }
     // The half-built form and its controls are gone again.
-    EXPECT_EQ(TestApp().ComponentCount(), 0);
+    EXPECT_EQ(app->ComponentCount(), 0);
 }
 
 struct BadDesign {

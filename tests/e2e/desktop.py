@@ -19,7 +19,7 @@ import pyatspi  # noqa: E402
 from Xlib import X, display as xdisplay, protocol  # noqa: E402
 
 import xwindows  # noqa: E402
-from session import spawn  # noqa: E402
+from session import AT_SPI_BUS_LAUNCHER, spawn  # noqa: E402
 
 POLL = 0.03
 
@@ -50,7 +50,7 @@ def pump():
 
 
 def start_accessibility_bus():
-    launcher = spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+    launcher = spawn([AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)

@@ -9,7 +9,8 @@ Each run starts its own display server (Xvfb, alone or with openbox, or a
 headless Weston or sway with no X server at all), session bus and accessibility bus, starts PROGRAM in them,
 plays SCENARIO and stops everything again; the scenarios of a start without
 a display start no server. Exit code 0 when the scenario passed, 2 for a
-scenario that does not exist.
+scenario that does not exist, 77 (skipped) when the machine lacks what it
+needs, which it names.
 
 A scenario is a function marked @scenario below; that is the only list of
 them. --list prints each one's name and display server, one a line, and
@@ -17,6 +18,7 @@ CMake makes a ctest test of each from it; --check fails unless NAME... are
 exactly the scenarios.
 """
 
+import importlib.util
 import json
 import os
 import shutil
@@ -32,27 +34,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import session  # noqa: E402
+from words import (CLOCK, END_TIME, HOURS, MINUTES, PM, REMAINING, SECONDS, START, STOP,  # noqa: E402
+                   clock_text, clock_texts_between, time_of_day_text)
 
 WHOLE_RUN_LIMIT = 50  # seconds; the ctest timeout is above it, so clean-up gets its turn
-
-# Accessible names of the window's controls.
-CLOCK, END_TIME, REMAINING = "현재시간", "종료시간", "남은시간"
-HOURS, MINUTES, SECONDS = "시간", "분", "초"
-START, STOP = "시작", "종료"
-
-
-def clock_text(t, zone=None):
-    """The Korean clock text of t (seconds since the epoch) in zone, else in
-    the local time: 오전/오후, then h:mm:ss."""
-    tm = time.localtime(t) if zone is None else datetime.fromtimestamp(t, zone).timetuple()
-    hour = tm.tm_hour % 12 or 12
-    return f"{'오전' if tm.tm_hour < 12 else '오후'} {hour}:{tm.tm_min:02}:{tm.tm_sec:02}"
-
-
-def clock_texts_between(start, end, zone=None):
-    """Every clock text from start to end (seconds since the epoch)."""
-    return {clock_text(t, zone) for t in (start, *range(int(start) + 1, int(end) + 1), end)}
-
+SKIPPED = 77  # the exit code of a scenario not played; its ctest test's SKIP_RETURN_CODE
 
 X_TITLE = "Form1 \u2014 Countdown"
 
@@ -83,8 +69,6 @@ class FakeTime:
 
     def environment(self):
         """What the program's environment gets, taken just before it starts."""
-        if not os.path.exists(LIBFAKETIME):
-            raise AssertionError(f"no {LIBFAKETIME}: scripts/setup installs faketime")
         # An offset from the real clock, not a start-at time ("@..."): that
         # one starts when the library is loaded, a moment the runner cannot
         # see, while with an offset it knows the program's clock to the
@@ -224,6 +208,25 @@ def scenario(fn=None, *, display=session.X11, fake_time=None, zone=None):
         SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time, zone)
         return fn
     return register(fn) if fn else register
+
+
+def missing_tools(played):
+    """What playing the scenario needs and the machine lacks: its display
+    server, the session bus, AT-SPI, and xdotool to type and click on X;
+    libfaketime for a clock of its own; util-linux's namespace tools for a
+    zone of its own. A start without a display needs nothing more."""
+    if played.display == session.NO_DISPLAY:
+        return []
+    commands = {session.X11: ["Xvfb", "xdotool"], session.OPENBOX: ["Xvfb", "openbox", "xdotool"],
+                session.WAYLAND: ["weston", "ss"], session.SWAY: ["sway", "swaymsg", "setpriv"]
+                }.get(played.display, []) + ["dbus-run-session", "dbus-daemon"]
+    if played.zone:
+        commands += ["unshare", "nsenter", "mount"]
+    missing = [c for c in commands if shutil.which(c) is None]
+    files = [session.AT_SPI_BUS_LAUNCHER] + ([LIBFAKETIME] if played.fake_time else [])
+    missing += [f for f in files if not os.path.exists(f)]
+    missing += [f"Python's {m}" for m in ("gi", "pyatspi", "Xlib") if importlib.util.find_spec(m) is None]
+    return missing
 
 
 def expect_equal(what, got, wanted):
@@ -445,7 +448,7 @@ def pick_end(clock, hour, minute, second):
     field, digits type into it."""
     keys = ["Home", "Right", *str(hour), "Right", *f"{minute:02}", "Right", *f"{second:02}"]
     clock.press_keys(clock.picker, keys)
-    wanted = f"오전 {hour}:{minute:02}:{second:02}"
+    wanted = time_of_day_text(hour * 3600 + minute * 60 + second)
     clock.dt.wait_for(f"종료시간 to read {wanted!r}", lambda: clock.dt.text(clock.picker) == wanted)
 
 
@@ -511,7 +514,7 @@ def failing_tick_box_comes_back_until_the_window_closes(clock):
     first = dt.wait_for("the error box past 9999", clock.box_windows,
                         timeout=fake.real(beyond) - time.time() + 3)
     box = error_box(clock, "past 9999", message)
-    expect_equal("Edit1 under the box", clock.clock(), "오후 11:59:59")
+    expect_equal("Edit1 under the box", clock.clock(), f"{PM} 11:59:59")
 
     dt.press_ok(box)
     old = {w.id for w in first}
@@ -1030,6 +1033,10 @@ def main(argv):
         return usage(argv[0], "a program and one scenario, please")
     if argv[2] not in SCENARIOS:
         return usage(argv[0], f"no scenario called {argv[2]!r}")
+    missing = missing_tools(SCENARIOS[argv[2]])
+    if missing:
+        print(f"SKIP {argv[2]}: not installed: {', '.join(missing)} (scripts/setup installs them)")
+        return SKIPPED
     program = os.path.abspath(argv[1])
     return session.run_outer([sys.executable, os.path.abspath(__file__), "--inner", program, argv[2]],
                              timeout=WHOLE_RUN_LIMIT, display=SCENARIOS[argv[2]].display)

@@ -27,6 +27,7 @@ import time
 # windows, or none.
 X11, OPENBOX, WAYLAND, SWAY, NO_DISPLAY = "x11", "openbox", "wayland", "sway", "no-display"
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # One output of the size Xvfb's screen has, and no X server beside it.
 SWAY_CONFIG = """\

@@ -31,7 +31,9 @@ sys.dont_write_bytecode = True  # keeps the source folders clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
+import procfs  # noqa: E402
 import session  # noqa: E402
+import words  # noqa: E402
 
 SAMPLE_EVERY = 10.0  # seconds
 WARM_UP = 60.0  # seconds: start-up, first glyphs, the accessibility caches
@@ -45,17 +47,14 @@ RSS_TOLERANCE_KIB = 256
 DISPLAY_TOLERANCE = 1.0  # seconds
 FINAL_READS = 2.0  # seconds of repeated reads at the end
 
-START, STOP = "시작", "종료"
-
 
 # --- the process from /proc ----------------------------------------------------
 
 def vm_rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError(f"no VmRSS for process {pid}")
+    kib = procfs.status(pid, "VmRSS")
+    if kib is None:
+        raise RuntimeError(f"no VmRSS for process {pid}")
+    return kib
 
 
 def cpu_seconds(pid):
@@ -71,17 +70,8 @@ def open_fds(pid):
 
 # --- what the program shows ------------------------------------------------------
 
-def seconds_of_clock_text(text):
-    """Seconds of the day of a Korean clock text ("오후 2:05:09"); None for
-    anything else."""
-    try:
-        designator, hms = text.split(" ")
-        h, m, s = (int(p) for p in hms.split(":"))
-    except (AttributeError, ValueError):
-        return None
-    if designator not in ("오전", "오후") or not 1 <= h <= 12:
-        return None
-    return ((h % 12) + (12 if designator == "오후" else 0)) * 3600 + m * 60 + s
+# The seconds of the day each clock text stands for ("오후 2:05:09").
+SECONDS_OF_CLOCK_TEXT = {words.time_of_day_text(s): s for s in range(86400)}
 
 
 def seconds_of_fields(fields):
@@ -129,7 +119,7 @@ class Watch:
             self.clock.type_field(index, keys)
         self.duration = int(hms[0]) * 3600 + int(hms[1]) * 60 + int(hms[2])
         before = time.time()
-        self.clock.press_button(STOP)
+        self.clock.press_button(words.STOP)
         self.started = (before, time.time())
 
     def windows(self):
@@ -154,7 +144,7 @@ class Watch:
         text = self.clock.clock()
         fields = self.clock.field_texts()
         after = time.time()
-        clock_off = off_by(seconds_of_clock_text(text), local_seconds_of_day(before),
+        clock_off = off_by(SECONDS_OF_CLOCK_TEXT.get(text), local_seconds_of_day(before),
                            local_seconds_of_day(before) + (after - before), modulo=86400)
         # The end is the press (give or take the tick before it) plus the
         # duration; the fields show what is left of it.
@@ -284,8 +274,8 @@ def failures(samples, extra_windows, final, caption):
         if fields_off > DISPLAY_TOLERANCE:
             failed.append(f"the fields show {fields}, {fields_off:.2f} s off the time left")
             break
-    if caption != STOP:
-        failed.append(f"the button reads {caption!r}, not {STOP!r}")
+    if caption != words.STOP:
+        failed.append(f"the button reads {caption!r}, not {words.STOP!r}")
     return failed
 
 

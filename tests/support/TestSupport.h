@@ -6,6 +6,7 @@
 #include "AnsiString.h"
 #include "Clock.h"
 #include "FormatSettings.h"
+#include "Words.h"
 
 #include <ostream>
 
@@ -25,8 +26,8 @@ inline void PrintTo(const AnsiString& text, std::ostream* os) {
 inline TFormatSettings ReferenceSettings() {
     TFormatSettings s;
     s.TimeSeparator = ':';
-    s.TimeAMString = "\xBF\xC0\xC0\xFC";  // 오전
-    s.TimePMString = "\xBF\xC0\xC8\xC4";  // 오후
+    s.TimeAMString = KoreanAM;
+    s.TimePMString = KoreanPM;
     s.DecimalSeparator = '.';
     s.LongTimeFormat = "AMPM h:mm:ss";
     s.DateSeparator = '-';

@@ -2,10 +2,10 @@
 // then a press of 시작: either the countdown starts correctly or exactly one
 // error is shown and nothing else changes.
 #include "WindowFixture.h"
+#include "Words.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,15 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-const AnsiString Start = "\xBD\xC3\xC0\xDB";  // 시작
-const AnsiString Stop = "\xC1\xBE\xB7\xE1";   // 종료
 
 QLineEdit* LineEdit(TControl* c) {
     return static_cast<QLineEdit*>(c->Widget());
@@ -66,7 +61,7 @@ protected:
         ShowAndActivate(*form);
         if (HasFatalFailure()) return;
         clock.Advance(1'000);
-        ASSERT_TRUE(WaitFor([&] { return form->Edit1->Text() == "\xBF\xC0\xC8\xC4 2:00:01"; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit1->Text() == KoreanPM + AnsiString(" 2:00:01"); }));
     }
     void TearDown() override {
         QApplication::clipboard()->clear();
@@ -81,7 +76,7 @@ protected:
         TMaskEdit* field = Field(r.field);
         QLineEdit* edit = LineEdit(field);
         edit->setFocus();
-        ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
         if (field->IsMasked()) {
             edit->deselect();
             edit->setCursorPosition(0);
@@ -143,7 +138,7 @@ TEST_P(BadInput, StartsCorrectlyOrShowsOneErrorAndChangesNothing) {
 
     if (r.error.empty()) {
         EXPECT_TRUE(shown.empty()) << shown.front();
-        EXPECT_EQ(form->Button1->Caption(), Stop);
+        EXPECT_EQ(form->Button1->Caption(), StopCaption);
         const std::vector<AnsiString> duration = Fields(r.seconds);
         EXPECT_EQ(form->MaskEdit1->Text(), duration[0]);
         EXPECT_EQ(form->MaskEdit2->Text(), duration[1]);
@@ -151,19 +146,19 @@ TEST_P(BadInput, StartsCorrectlyOrShowsOneErrorAndChangesNothing) {
         // Running: the next second's tick counts down.
         const std::vector<AnsiString> next = Fields(r.seconds - 1);
         clock.Advance(1'000);
-        EXPECT_TRUE(WaitFor([&] { return form->MaskEdit3->Text() == next[2]; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->MaskEdit3->Text() == next[2]; }));
         EXPECT_EQ(form->MaskEdit1->Text(), next[0]);
         EXPECT_EQ(form->MaskEdit2->Text(), next[1]);
         return;
     }
     ASSERT_EQ(shown, std::vector<std::string>{r.error});
-    EXPECT_EQ(form->Button1->Caption(), Start);
+    EXPECT_EQ(form->Button1->Caption(), StartCaption);
     EXPECT_EQ(form->DateTimePicker->Time(), pickerBefore);
     EXPECT_EQ(ShownFields(), fieldsBefore);
     EXPECT_EQ(Field(r.field)->Text(), AnsiString(r.read));
     // Stopped: the next tick moves the clock only, and fails no further.
     clock.Advance(1'000);
-    ASSERT_TRUE(WaitFor([&] { return form->Edit1->Text() == "\xBF\xC0\xC8\xC4 2:00:02"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit1->Text() == KoreanPM + AnsiString(" 2:00:02"); }));
     QTest::qWait(30);
     EXPECT_EQ(ShownFields(), fieldsBefore);
     EXPECT_EQ(shown.size(), 1u);
@@ -190,7 +185,7 @@ const Row Rows[] = {
     {"HoursLetters", 0, How::Type, "ab", "ab", "ab", NotATime("ab:00:00"), 0},
     {"HoursHangulComposed", 0, How::Compose, "ㅎ한", "한", "\xC7\xD1", NotATime("\xC7\xD1:00:00"), 0},
     // A designator is part of a time: 오후 1 reads as 13 o'clock.
-    {"HoursPmDesignatorPasted", 0, How::Paste, "오후 1", "오후 1", "\xBF\xC0\xC8\xC4 1", "", 13 * 3600},
+    {"HoursPmDesignatorPasted", 0, How::Paste, "오후 1", "오후 1", KoreanPM + std::string(" 1"), "", 13 * 3600},
     // Code page 949 has no emoji: the box shows it, the text reads "?".
     {"HoursEmoji", 0, How::Key, "😀", "😀", "?", NotATime("?:00:00"), 0},
     // The line edit refuses a control character and keeps its text.
@@ -248,7 +243,7 @@ const Row Rows[] = {
 TEST_F(ShownWindow, RefusedInputOverTheTabSelectionKeepsTheField) {
     form->MaskEdit2->SetText("07");
     LineEdit(form->MaskEdit1)->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return LineEdit(form->MaskEdit1)->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LineEdit(form->MaskEdit1)->hasFocus(); }));
     QTest::keyClick(LineEdit(form->MaskEdit1), Qt::Key_Tab);
     QLineEdit* minutes = LineEdit(form->MaskEdit2);
     ASSERT_TRUE(minutes->hasFocus());
@@ -261,7 +256,7 @@ TEST_F(ShownWindow, RefusedInputOverTheTabSelectionKeepsTheField) {
     PressStart();
     EXPECT_TRUE(shown.empty()) << shown.front();
     EXPECT_EQ(form->MaskEdit2->Text(), "07");
-    EXPECT_EQ(form->Button1->Caption(), Stop);
+    EXPECT_EQ(form->Button1->Caption(), StopCaption);
 }
 
 long ResidentKib() {
@@ -316,10 +311,3 @@ INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(Rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

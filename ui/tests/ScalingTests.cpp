@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,11 @@ double TextStart(QLineEdit& edit) {
     return x - QFontMetricsF(edit.font()).horizontalAdvance(edit.text().left(1)) / 2.0;
 }
 
-// A scale factor below 1 that the program takes as a lower density.
-double scaleBelowOne = 1;
-
 class Scaling : public WindowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Scaling, KeepsEveryControlInsideAndEveryFieldWhole) {
-    const int ppi = qRound(GetParam() * scaleBelowOne);
+    // A scale factor below 1 comes to the forms as a lower density.
+    const int ppi = qRound(GetParam() * ScaleFactorBelowOne());
     app->SetPixelsPerInch(ppi);
     TForm1& form = Create();
     form.Show();
@@ -153,11 +152,3 @@ INSTANTIATE_TEST_SUITE_P(Densities, Scaling, ::testing::ValuesIn(EveryDensity())
                          [](const auto& info) { return std::to_string(info.param) + "ppi"; });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    scaleBelowOne = TakeScaleFactorBelowOne();
-    QApplication qt(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,12 +1,13 @@
 // The main window: its design, its controls in place, the keyboard, the
 // accessible names, the scaling, and the clock running in it.
 #include "Design.h"
+#include "QtText.h"
 #include "WindowFixture.h"
+#include "Words.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -16,16 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-QString Utf8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 using Window = WindowTest;
 
@@ -98,7 +93,7 @@ struct ControlCase {
     const char* name;
     int left, top, width, height;
     int tabOrder;
-    const char* text;  // UTF-8
+    AnsiString text;
 };
 
 class Controls : public Window, public ::testing::WithParamInterface<ControlCase> {};
@@ -115,18 +110,19 @@ TEST_P(Controls, SitWhereTheDesignPutsThem) {
     if (auto* button = qobject_cast<QPushButton*>(control->Widget())) text = button->text();
     if (auto* edit = qobject_cast<QLineEdit*>(control->Widget())) text = edit->displayText();
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(control->Widget())) text = spin->text();
-    EXPECT_EQ(text, Utf8(c.text));
+    EXPECT_EQ(text, ToQString(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Controls,
-    ::testing::Values(ControlCase{"Label1", 17, 8, 98, 18, -1, "현재시간"},
-                      ControlCase{"Label2", 17, 40, 98, 18, -1, "종료시간"},
-                      ControlCase{"Label4", 17, 72, 98, 18, -1, "남은시간"},
-                      ControlCase{"Button1", 64, 104, 185, 25, 0, "시작"},
-                      ControlCase{"DateTimePicker", 126, 40, 121, 21, 1, "오전 9:58:14"},
+    ::testing::Values(ControlCase{"Label1", 17, 8, 98, 18, -1, CurrentTimeName},
+                      ControlCase{"Label2", 17, 40, 98, 18, -1, EndTimeName},
+                      ControlCase{"Label4", 17, 72, 98, 18, -1, RemainingTimeName},
+                      ControlCase{"Button1", 64, 104, 185, 25, 0, StartCaption},
+                      ControlCase{"DateTimePicker", 126, 40, 121, 21, 1, KoreanAM + AnsiString(" 9:58:14")},
                       ControlCase{"Edit1", 126, 8, 121, 21, 2, ""},
-                      ControlCase{"edit2", 126, 72, 123, 21, 3, "     시간       분          초"},
+                      ControlCase{"edit2", 126, 72, 123, 21, 3,
+                                  "     " + AnsiString(HoursName) + "       " + MinutesName + "          " + SecondsName},
                       ControlCase{"MaskEdit1", 130, 76, 15, 14, 4, "00"},
                       ControlCase{"MaskEdit2", 170, 76, 15, 14, 5, "00"},
                       ControlCase{"MaskEdit3", 210, 76, 17, 14, 6, "00"}),
@@ -155,17 +151,17 @@ TEST_F(Window, RemainingTimeBoxAndItsFields) {
 TEST_F(Window, AccessibleNames) {
     TForm1 form(app.get(), clock);
     const std::vector<std::pair<TControl*, const char*>> names = {
-        {form.Edit1, "현재시간"}, {form.DateTimePicker, "종료시간"}, {form.edit2, "남은시간"},
-        {form.MaskEdit1, "시간"}, {form.MaskEdit2, "분"},         {form.MaskEdit3, "초"},
-        {form.Button1, "시작"}};
+        {form.Edit1, CurrentTimeName}, {form.DateTimePicker, EndTimeName}, {form.edit2, RemainingTimeName},
+        {form.MaskEdit1, HoursName},   {form.MaskEdit2, MinutesName},     {form.MaskEdit3, SecondsName},
+        {form.Button1, StartCaption}};
     for (const auto& [control, name] : names) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control->Widget());
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(QAccessible::Name), Utf8(name)) << control->Name().str();
+        EXPECT_EQ(a->text(QAccessible::Name), ToQString(name)) << control->Name().str();
     }
     // The button is named by its caption, whatever it reads now.
-    form.Button1->SetCaption("\xC1\xBE\xB7\xE1");  // 종료
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.Button1->Widget())->text(QAccessible::Name), Utf8("종료"));
+    form.Button1->SetCaption(StopCaption);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.Button1->Widget())->text(QAccessible::Name), ToQString(StopCaption));
 }
 
 // ---------------------------------------------------------- the keyboard
@@ -199,27 +195,26 @@ TEST_F(Window, ArrowKeysMoveTheFocusWhileButton1HasIt) {
         QTest::keyClick(form.Button1->Widget(), m.key);
         EXPECT_EQ(form.ActiveControl(), m.expected) << m.key;
     }
-    EXPECT_EQ(form.Button1->Caption(), "\xBD\xC3\xC0\xDB");  // no click
+    EXPECT_EQ(form.Button1->Caption(), StartCaption);  // no click
 }
 
 TEST_F(Window, EnterAndSpaceClickButton1OnlyWhileItHasTheFocus) {
     TForm1& form = Create();
     ShowAndActivate(form);
-    const AnsiString start = "\xBD\xC3\xC0\xDB", stop = "\xC1\xBE\xB7\xE1";  // 시작, 종료
     QWidget* button = form.Button1->Widget();
     QTest::keyClick(button, Qt::Key_Escape);
-    EXPECT_EQ(form.Button1->Caption(), start);
+    EXPECT_EQ(form.Button1->Caption(), StartCaption);
     QTest::keyClick(button, Qt::Key_Return);
-    EXPECT_EQ(form.Button1->Caption(), stop);
+    EXPECT_EQ(form.Button1->Caption(), StopCaption);
     QTest::keyClick(button, Qt::Key_Space);
-    EXPECT_EQ(form.Button1->Caption(), start);
+    EXPECT_EQ(form.Button1->Caption(), StartCaption);
     QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(form.Button1->Caption(), stop);
+    EXPECT_EQ(form.Button1->Caption(), StopCaption);
     for (TControl* other : std::vector<TControl*>{form.Edit1, form.MaskEdit2, form.DateTimePicker}) {
         other->Widget()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_EQ(form.Button1->Caption(), stop) << other->Name().str();
+        EXPECT_EQ(form.Button1->Caption(), StopCaption) << other->Name().str();
     }
 }
 
@@ -227,14 +222,14 @@ TEST_F(Window, EnterAndSpaceClickButton1OnlyWhileItHasTheFocus) {
 
 TEST_F(Window, ClockRunsInEdit1AndReplacesTypedText) {
     TForm1& form = Create();
-    EXPECT_EQ(form.Edit1->Text(), "\xBF\xC0\xC8\xC4 2:00:00");  // 오후 2:00:00, by FormCreate
+    EXPECT_EQ(form.Edit1->Text(), KoreanPM + AnsiString(" 2:00:00"));  // by FormCreate
     ShowAndActivate(form);
     clock.Advance(1'000);
-    const AnsiString next = "\xBF\xC0\xC8\xC4 2:00:01";
-    ASSERT_TRUE(WaitFor([&] { return form.Edit1->Text() == next; }));
+    const AnsiString next = KoreanPM + AnsiString(" 2:00:01");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Edit1->Text() == next; }));
     form.Edit1->Widget()->setFocus();
     QTest::keyClicks(form.Edit1->Widget(), "typed");
-    EXPECT_TRUE(WaitFor([&] { return form.Edit1->Text() == next; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit1->Text() == next; }));
     EXPECT_TRUE(shown.empty());
 }
 
@@ -243,7 +238,7 @@ TEST_F(Window, TypedDurationCountsDownOnScreen) {
     ShowAndActivate(form);
     // A tick first: a press before it would count from FormCreate's time of day.
     clock.Advance(1'000);
-    ASSERT_TRUE(WaitFor([&] { return form.Edit1->Text() == "\xBF\xC0\xC8\xC4 2:00:01"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Edit1->Text() == KoreanPM + AnsiString(" 2:00:01"); }));
     auto* minutes = static_cast<QLineEdit*>(form.MaskEdit2->Widget());
     minutes->setFocus();
     minutes->setCursorPosition(0);
@@ -251,7 +246,7 @@ TEST_F(Window, TypedDurationCountsDownOnScreen) {
     QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
     EXPECT_EQ(minutes->displayText(), "10");
     clock.Advance(1'000);
-    ASSERT_TRUE(WaitFor([&] { return form.MaskEdit3->Text() == "59"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.MaskEdit3->Text() == "59"; }));
     EXPECT_EQ(form.MaskEdit2->Text(), "09");
     EXPECT_EQ(form.MaskEdit1->Text(), "00");
 }
@@ -307,10 +302,3 @@ TEST_F(Window, ScalesToAScreenOf120PixelsPerInch) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

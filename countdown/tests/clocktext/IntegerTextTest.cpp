@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(ClockText, Trimming,
                                          TrimRow{"Empty", "", ""},
                                          // 0x7F and bytes from 0x80 on are kept.
                                          TrimRow{"DeleteKept", "\x7f" "9", "\x7f" "9"},
-                                         TrimRow{"HighBytesKept", " \xBF\xC0\xC0\xFC ", "\xBF\xC0\xC0\xFC"},
+                                         TrimRow{"HighBytesKept", std::string(" ") + KoreanAM + " ", KoreanAM},
                                          TrimRow{"NonBreakingSpaceKept", "\xA0", "\xA0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,11 +1,12 @@
 #pragma once
-// Shared by the clock-text tests: the Korean designators in code page 949.
+// Shared by the clock-text tests: the Korean designators, as texts to join.
 
 #include "AnsiString.h"
 #include "TestSupport.h"
+#include "Words.h"
 
-inline const AnsiString Ojeon = "\xBF\xC0\xC0\xFC";  // 오전, AM
-inline const AnsiString Ohu = "\xBF\xC0\xC8\xC4";    // 오후, PM
+inline const AnsiString Ojeon = KoreanAM;
+inline const AnsiString Ohu = KoreanPM;
 
 // A value from a time of day, negative with sign < 0.
 inline double Clock(int h, int m, int s, int ms = 0, int sign = 1) {

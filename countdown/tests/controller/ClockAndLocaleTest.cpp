@@ -128,7 +128,7 @@ TEST_F(CountdownTest, DurationStartsUnderALocaleWithAnotherSeparator) {
     settings.LongTimeFormat = "h:mm:ss";
     Open();
     ASSERT_NO_THROW(StartWith("01", "30", "00"));
-    EXPECT_EQ(controls.caption, Countdown::StopCaption);
+    EXPECT_EQ(controls.caption, StopCaption);
     EXPECT_EQ(controls.Shown(), "01,30,00");
     TickAfter(1'000);
     EXPECT_EQ(controls.Shown(), "01,29,59");

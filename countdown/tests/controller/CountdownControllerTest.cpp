@@ -22,7 +22,7 @@ TEST_F(CountdownTest, DurationCountsDownToTheEndThenUp) {
     Open();
     StartWith("01", "30", "00");
 
-    EXPECT_EQ(controls.caption, Countdown::StopCaption);
+    EXPECT_EQ(controls.caption, StopCaption);
     EXPECT_TRUE(countdown.State().Running);
     EXPECT_EQ(controls.Shown(), "01,30,00");
     EXPECT_DOUBLE_EQ(countdown.State().RemainingTime, 0.0625);  // the duration itself, positive
@@ -74,7 +74,7 @@ TEST_F(CountdownTest, StopShowsZeroesAndThePickerAtThePress) {
     clock.Advance(5);  // the press comes between two ticks
     countdown.Button1Click();
 
-    EXPECT_EQ(controls.caption, Countdown::StartCaption);
+    EXPECT_EQ(controls.caption, StartCaption);
     EXPECT_FALSE(countdown.State().Running);
     EXPECT_EQ(controls.Shown(), "00,00,00");
     EXPECT_DOUBLE_EQ(countdown.State().EndTime, Today + Hms(14, 20, 0, 5));
@@ -218,7 +218,7 @@ TEST_P(RejectedDurationTest, LeavesTheCountdownStoppedAndUnchanged) {
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message().str(), c.message);
     }
-    EXPECT_EQ(controls.caption, Countdown::StartCaption);
+    EXPECT_EQ(controls.caption, StartCaption);
     EXPECT_EQ(controls.captionWrites, captionWrites);
     EXPECT_FALSE(countdown.State().Running);
     EXPECT_EQ(countdown.State().EndTime, endTime);

@@ -9,6 +9,7 @@
 #include "RemainingTimeFields.h"
 #include "TestSupport.h"
 #include "TimeText.h"
+#include "Words.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@
 
 namespace countdown_test {
 
-inline constexpr const char* AM = "\xBF\xC0\xC0\xFC";  // 오전
-inline constexpr const char* PM = "\xBF\xC0\xC8\xC4";  // 오후
+inline constexpr const char* AM = KoreanAM;
+inline constexpr const char* PM = KoreanPM;
 inline constexpr TDateTime PickerDesignValue = 38405.4154398148;  // 2005-02-22 09:58:14
 
 // A time of day (or a duration) as a clock value.
@@ -37,7 +38,7 @@ constexpr LocalTime At(int h, int m, int s, int ms = 0) { return {Year, Month, D
 
 class FakeControls final : public CountdownControls {
 public:
-    AnsiString caption = Countdown::StartCaption;
+    AnsiString caption = StartCaption;
     AnsiString clockText;
     AnsiString fields[3] = {"00", "00", "00"};  // what the masked edits read as
     TDateTime picker = PickerDesignValue;

@@ -75,7 +75,7 @@ void ExpectTheWindowsEventsRun(const TFormatSettings& fs) {
         EXPECT_EQ(controls.Shown(), shown);
     }
     ASSERT_NO_THROW(countdown.Button1Click());
-    EXPECT_EQ(controls.caption, Countdown::StartCaption);
+    EXPECT_EQ(controls.caption, StartCaption);
     EXPECT_EQ(controls.Shown(), "00,00,00");
 }
 
@@ -114,7 +114,7 @@ const HandMadeCase HandMade[] = {
     {"BlankSeparator", "%H %M %S", "%I %M %S %p", "\"AM\";\"PM\"", ':', "AM", "PM"},
     {"DigitSeparator", "%H0%M0%S", "%I0%M0%S %p", "\"AM\";\"PM\"", ':', "AM", "PM"},
     {"ColonInsideTheDesignators", "%I:%M:%S %p", "%I:%M:%S %p", "\"a:m\";\"p:m\"", ':', "a:m", "p:m"},
-    {"TwelveHourWithoutDesignators", "%r", "%I.%M.%S %p", "\"\";\"\"", '.', "\xBF\xC0\xC0\xFC", "\xBF\xC0\xC8\xC4"},
+    {"TwelveHourWithoutDesignators", "%r", "%I.%M.%S %p", "\"\";\"\"", '.', KoreanAM, KoreanPM},
 };
 
 class HandMadeLocale : public ::testing::TestWithParam<HandMadeCase> {

@@ -1,5 +1,6 @@
 // Code page 949: characters, and conversion to and from UTF-16.
 #include "Cp949.h"
+#include "Words.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,7 @@
 
 namespace {
 
-// Code page 949 bytes of the words the window uses.
-const std::string AM = "\xBF\xC0\xC0\xFC";     // 오전
+// Code page 949 bytes of Hangul syllables.
 const std::string Ga = "\xB0\xA1";             // 가
 const std::string Na = "\xB3\xAA";             // 나
 const std::string Gak = "\x81\x41";            // 갂: its trail byte is "A"
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodePage, ClockTextRoundTrips) {
-    const std::string clock = AM + " 9:58:14";
+    const std::string clock = std::string(KoreanAM) + " 9:58:14";
     EXPECT_EQ(Cp949ToUtf16(clock), u"오전 9:58:14");
     EXPECT_EQ(Utf16ToCp949(u"오전 9:58:14"), clock);
 }
@@ -130,8 +130,8 @@ TEST_P(FromCodeset, ConvertsWholeOrNotAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FromCodeset,
-    ::testing::Values(CodesetCase{"Utf8Hangul", "\xEC\x98\xA4\xEC\xA0\x84", "UTF-8", AM},
-                      CodesetCase{"EucKrIsCp949Already", AM, "EUC-KR", AM},
+    ::testing::Values(CodesetCase{"Utf8Hangul", "\xEC\x98\xA4\xEC\xA0\x84", "UTF-8", KoreanAM},
+                      CodesetCase{"EucKrIsCp949Already", KoreanAM, "EUC-KR", KoreanAM},
                       CodesetCase{"AsciiPassesAnyCodeset", "a.m.", "NO-SUCH-CODESET", "a.m."},
                       CodesetCase{"UnknownCodeset", "\xEC\x98\xA4", "NO-SUCH-CODESET", std::nullopt},
                       CodesetCase{"NotInCodePage949", "caf\xC3\xA9", "UTF-8", std::nullopt},

@@ -1,0 +1,44 @@
+#pragma once
+// The fixture of every widget test: an application of the test's own under
+// the Korean reference settings, on a clock that stands at 14:00:00 until
+// the test moves it, with every failure that would reach the exception
+// display captured in `shown` instead of a message box.
+
+#include "Application.h"
+#include "Clock.h"
+#include "Forms.h"
+#include "TestSupport.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+// A scale factor below 1 that QT_SCALE_FACTOR asked for, which main() took
+// out of Qt's hands as the program does (TakeScaleFactorBelowOne); else 1.
+double ScaleFactorBelowOne();
+
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows the form and waits until it is on screen and active.
+    void ShowAndActivate(TForm& form);
+
+    SimulatedClock clock{LocalTime{2024, 5, 1, 14, 0, 0, 0}};
+    std::unique_ptr<TApplication> app;
+    std::vector<std::string> shown;  // messages that reached the display
+
+private:
+    int noArgs_ = 0;
+};
