@@ -1,16 +1,12 @@
 #include "RemainingTimePhrase.h"
 
 #include "IntegerText.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-// The unit words of edit2, code page 949.
-constexpr const char* HourWord = "\xBD\xC3\xB0\xA3";  // 시간
-constexpr const char* MinuteWord = "\xBA\xD0";        // 분
-constexpr const char* SecondWord = "\xC3\xCA";        // 초
 
 std::string SpokenField(const AnsiString& field) {
     std::string text(Trim(field).view());
@@ -23,6 +19,6 @@ std::string SpokenField(const AnsiString& field) {
 }  // namespace
 
 AnsiString RemainingTimePhrase(const AnsiString& hours, const AnsiString& minutes, const AnsiString& seconds) {
-    return AnsiString(SpokenField(hours) + HourWord + " " + SpokenField(minutes) + MinuteWord + " " +
-                      SpokenField(seconds) + SecondWord);
+    return AnsiString(SpokenField(hours) + HoursName + " " + SpokenField(minutes) + MinutesName + " " +
+                      SpokenField(seconds) + SecondsName);
 }

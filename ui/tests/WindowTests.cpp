@@ -259,7 +259,7 @@ TEST_F(Window, RemainingTimeReadsAsOnePhraseThatFollowsTheFields) {
     const auto read = [&] {
         return QAccessible::queryAccessibleInterface(form.edit2->Widget())->text(QAccessible::Description);
     };
-    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("0시간 0분 0초"); })) << read().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read() == QString::fromUtf8("0시간 0분 0초"); })) << read().toStdString();
 
     auto* hours = static_cast<QLineEdit*>(form.MaskEdit1->Widget());
     hours->setFocus();
@@ -269,14 +269,14 @@ TEST_F(Window, RemainingTimeReadsAsOnePhraseThatFollowsTheFields) {
     minutes->setFocus();
     minutes->setCursorPosition(0);
     QTest::keyClicks(minutes, "30");
-    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("1시간 30분 0초"); })) << read().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read() == QString::fromUtf8("1시간 30분 0초"); })) << read().toStdString();
 
     clock.Advance(1'000);  // a tick first, for the press to count from
     QTest::qWait(50);
     QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
     clock.Advance(1'000);  // written by the countdown
-    EXPECT_TRUE(WaitFor([&] { return read() == Utf8("1시간 29분 59초"); })) << read().toStdString();
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.MaskEdit1->Widget())->text(QAccessible::Name), Utf8("시간"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read() == QString::fromUtf8("1시간 29분 59초"); })) << read().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.MaskEdit1->Widget())->text(QAccessible::Name), QString::fromUtf8("시간"));
 }
 
 // ------------------------------------------------------------ scaling
