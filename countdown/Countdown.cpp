@@ -46,7 +46,7 @@ void Countdown::FormCreate() {
     const Moment end = ClockTimeOfDay();
     state_.EndTime = end.time;
     state_.EndOffset = end.offset;
-    controls_.SetClockText(DateTimeToText(state_.CurrentTime, settings_));
+    controls_.SetClockText(TimeToStr(state_.CurrentTime, settings_));  // a time of day: its clock text
     controls_.SetPickerTime(state_.EndTime);
 }
 

@@ -29,8 +29,6 @@ inline TFormatSettings ReferenceSettings() {
     s.TimePMString = "\xBF\xC0\xC8\xC4";  // 오후
     s.DecimalSeparator = '.';
     s.LongTimeFormat = "AMPM h:mm:ss";
-    s.DateSeparator = '-';
-    s.ShortDateFormat = "yyyy-MM-dd";
     return s;
 }
 

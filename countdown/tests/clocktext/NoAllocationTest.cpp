@@ -39,7 +39,7 @@ TEST(TickPath, FormatsAndReadsClockTextsWithoutTheHeap) {
     for (int i = 0; i < 100; ++i) {
         const AnsiString clock = TimeToStr(38'405.0 + i / 86'400.0, fs);
         const AnsiString remaining = TimeToStr(-i / 8'640.0, fs);
-        sum += StrToDateTime(text, fs) + clock.Length() + remaining.Length() + StrToInt(remaining.SubString(9, 2));
+        sum += StrToTime(text, fs) + clock.Length() + remaining.Length() + StrToInt(remaining.SubString(9, 2));
     }
     EXPECT_EQ(allocations - before, 0);
     EXPECT_GT(sum, 0);
