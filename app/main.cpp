@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/countdown.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("countdown"));
     SystemClock clock;
-    return RunApplication(application, [&] { application.CreateForm(Form1, clock); }, SW_SHOWDEFAULT);
+    return RunApplication(application, [&] { application.CreateForm(Form1, clock); });
 }
