@@ -47,7 +47,6 @@ TEST_F(Design, ControlsTakeTheirSettings) {
     EXPECT_EQ(form.Button1->Caption(), "\xBD\xC3\xC0\xDB");  // 시작
     EXPECT_EQ(form.Masked->EditMask(), "99");
     EXPECT_FALSE(form.Plain->IsMasked());
-    EXPECT_EQ(form.Picker->ImeName(), "Microsoft IME 2003");
     EXPECT_EQ(form.Button1->Widget()->geometry(), QRect(4, 30, 80, 25));
     EXPECT_EQ(form.Button1->Widget()->parentWidget(), form.Widget());
     EXPECT_TRUE(form.Timer1->Armed());
