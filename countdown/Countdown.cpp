@@ -32,8 +32,6 @@ Countdown::Countdown(const Clock& clock, CountdownControls& controls, const TFor
     : clock_(clock), controls_(controls), settings_(settings), fields_(controls, settings) {}
 
 // Through the clock text and back: a time of day only, in whole seconds.
-// The text is a time by its making, so it is read as one: read as a date and
-// time, "10.05.20" under a locale that parts both with "." is a date.
 Countdown::Moment Countdown::ClockTimeOfDay() const {
     const LocalTime reading = clock_.Read();
     return {StrToTime(TimeToStr(EncodeLocalTime(reading), settings_), settings_), reading.UtcOffset};
