@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
-int RunApplication(TApplication& app, const std::function<void()>& createForms, int showCommand) {
+int RunApplication(TApplication& app, const std::function<void()>& createForms) {
     try {
         createForms();
-        app.Run(showCommand);
+        app.Run();
     } catch (const std::exception& e) {
         app.HandleException(e);
     }

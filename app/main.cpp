@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
     // A zone set anew while the clock runs: the clock reads it, and the
     // window follows from its next tick.
     const ZoneWatcher zone([&clock] { clock.ReadZone(); });
-    return RunApplication(application, [&] { application.CreateForm(Form1, clock); }, SW_SHOWDEFAULT);
+    return RunApplication(application, [&] { application.CreateForm(Form1, clock); });
 }

@@ -170,14 +170,6 @@ void BM_StrToTime(benchmark::State& state) {
 }
 BENCHMARK(BM_StrToTime);
 
-// What the countdown calls on a clock text: a date first, then the time.
-void BM_StrToDateTime(benchmark::State& state) {
-    const TFormatSettings& fs = Korean();
-    AllocationCounter count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(StrToDateTime(ClockText, fs));
-}
-BENCHMARK(BM_StrToDateTime);
-
 void BM_strptime(benchmark::State& state) {
     AllocationCounter count(state);
     for (auto _ : state) {

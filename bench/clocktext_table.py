@@ -13,8 +13,6 @@ GROUPS = [
      ["strftime", "localtime_r_strftime", "QTime_toString", "QTime_toString_ISODate"], 1.0),
     ("reading a clock text", "StrToTime",
      ["strptime", "QTime_fromString", "QTime_fromString_ISODate"], 1.0),
-    ("reading a clock text as a date and time", "StrToDateTime",
-     ["strptime", "QTime_fromString", "QTime_fromString_ISODate"], None),
     ("two digits to an integer", "StrToInt", ["strtol", "from_chars"], None),
     ("one tick's text work while counting", "Timer1Timer", ["Tick_libc", "Tick_Qt"], None),
     ("reading the local clock", "Now", [], None),

@@ -40,8 +40,6 @@ Countdown::Countdown(const Clock& clock, CountdownControls& controls, const TFor
       zoneVersion_(clock.ZoneVersion()) {}
 
 // Through the clock text and back: a time of day only, in whole seconds.
-// The text is a time by its making, so it is read as one: read as a date and
-// time, "10.05.20" under a locale that parts both with "." is a date.
 Countdown::Moment Countdown::ClockTimeOfDay() const {
     const LocalTime reading = clock_.Read();
     return {StrToTime(TimeToStr(EncodeLocalTime(reading), settings_), settings_), reading.UtcOffset};
@@ -54,7 +52,7 @@ void Countdown::FormCreate() {
     const Moment end = ClockTimeOfDay();
     state_.EndTime = end.time;
     state_.EndOffset = end.offset;
-    controls_.SetClockText(DateTimeToText(state_.CurrentTime, settings_));
+    controls_.SetClockText(TimeToStr(state_.CurrentTime, settings_));  // a time of day: its clock text
     controls_.SetPickerTime(state_.EndTime);
 }
 

@@ -92,9 +92,6 @@ TFormatSettings ReadFormatSettings(const LocaleSource& source) {
     if (twelveHour && !markFirst) format += " AMPM";
     fs.LongTimeFormat = AnsiString(std::move(format));
 
-    // No fallback of their own: the reference values stand in.
-    fs.DateSeparator = ByteSetting(source, LocaleItem::DateSeparator, '-');
-    fs.ShortDateFormat = TextSetting(source, LocaleItem::ShortDate, "yyyy-MM-dd");
     KeepClockTextsReadable(fs);
     return fs;
 }

@@ -5,7 +5,6 @@
 // desktop reports a change of its regional settings.
 
 #include "AnsiString.h"
-#include "DateFormat.h"
 #include "TimeFormat.h"
 
 struct TFormatSettings {
@@ -14,8 +13,6 @@ struct TFormatSettings {
     AnsiString TimePMString = "pm";
     char DecimalSeparator = '.';
     TimeFormat LongTimeFormat = "h:mm:ss AMPM";
-    char DateSeparator = '-';
-    DateFormat ShortDateFormat = "yyyy-MM-dd";
 };
 
 class LocaleSource;

@@ -18,8 +18,6 @@ enum class LocaleItem {
     TimeFormat,        // "0": 12-hour clock, "1": 24-hour clock
     TimeLeadingZero,   // "0": no leading zero on hours, "1": two digits
     TimeMarkPosition,  // "0": designator after the time, "1": before it
-    DateSeparator,     // "-"
-    ShortDate,         // "yyyy-MM-dd"
 };
 
 // A query fails (nullopt) when the item cannot be had or its value, with a
@@ -57,9 +55,9 @@ private:
 // LC_ALL, else LC_TIME, else LANG; empty when none is set.
 std::string UserTimeLocaleName();
 
-// The items that the C library's strftime formats give (T_FMT, T_FMT_AMPM,
-// D_FMT), in the locale's code set: TimeFormat, TimeLeadingZero,
-// TimeMarkPosition, TimeSeparator, DateSeparator and ShortDate. nullopt for
-// the other items and where the formats lack what the item needs.
+// The items that the C library's strftime formats give (T_FMT, T_FMT_AMPM),
+// in the locale's code set: TimeFormat, TimeLeadingZero, TimeMarkPosition
+// and TimeSeparator. nullopt for the other items and where the formats lack
+// what the item needs.
 std::optional<std::string> ItemFromFormats(LocaleItem item, std::string_view timeFormat,
-                                           std::string_view ampmFormat, std::string_view dateFormat);
+                                           std::string_view ampmFormat);

@@ -6,7 +6,7 @@
 //
 //   AMDesignator, PMDesignator  AM_STR, PM_STR (empty stays empty)
 //   DecimalSeparator            RADIXCHAR
-//   every other item            from T_FMT, T_FMT_AMPM and D_FMT (StrftimeItems.cpp)
+//   every other item            from T_FMT and T_FMT_AMPM (StrftimeItems.cpp)
 //
 // A locale that is not installed, or a text that code page 949 cannot hold,
 // is a failed query.
@@ -38,8 +38,6 @@ std::string_view ReferenceItem(LocaleItem item) {
         case LocaleItem::TimeFormat: return "0";
         case LocaleItem::TimeLeadingZero: return "0";
         case LocaleItem::TimeMarkPosition: return "1";
-        case LocaleItem::DateSeparator: return "-";
-        case LocaleItem::ShortDate: return "yyyy-MM-dd";
     }
     return {};
 }
@@ -85,8 +83,7 @@ std::optional<AnsiString> PosixLocale::Query(LocaleItem item, std::size_t capaci
         case LocaleItem::PMDesignator: raw = nl_langinfo_l(PM_STR, loc); break;
         case LocaleItem::DecimalSeparator: raw = nl_langinfo_l(RADIXCHAR, loc); break;
         default:
-            raw = ItemFromFormats(item, nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc),
-                                  nl_langinfo_l(D_FMT, loc));
+            raw = ItemFromFormats(item, nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc));
     }
     if (!raw) return std::nullopt;
     const std::optional<std::string> converted = ToCp949(*raw, nl_langinfo_l(CODESET, loc));

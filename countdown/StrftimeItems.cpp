@@ -8,14 +8,8 @@
 //   TimeMarkPosition            %p (or %P) before the hour -> "1", after -> "0";
 //                               taken from T_FMT, else from T_FMT_AMPM
 //   TimeSeparator               the text between T_FMT's hour and minute
-//   DateSeparator               the text between D_FMT's first two fields
-//   ShortDate                   D_FMT ("%D" = "%m/%d/%y", "%F" = "%Y-%m-%d"):
-//                               %Y -> yyyy, %y -> yy, %m -> MM, %d -> dd,
-//                               %e -> d, the flag "-" or "_" -> M / d;
-//                               letters between fields are quoted
 //
-// A format without the field an item needs, or a field the short date
-// cannot show (names of months or days, say), is a failed query.
+// A format without the field an item needs is a failed query.
 
 #include "LocaleSource.h"
 
@@ -71,8 +65,6 @@ std::string Expand(std::string_view format, std::string_view ampm) {
             case 'r': out += ampm.find("%r") == std::string_view::npos ? ampm : std::string_view(); break;
             case 'T': out += "%H:%M:%S"; break;
             case 'R': out += "%H:%M"; break;
-            case 'D': out += "%m/%d/%y"; break;
-            case 'F': out += "%Y-%m-%d"; break;
             default: out += '%'; out += c;
         }
     }
@@ -103,54 +95,10 @@ std::optional<std::string> Between(const ParsedFormat& p, const Field& a, const 
     return out;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Literal text of a strftime format as short-date text: "%%" is "%", runs of
-// letters are quoted so that they are no tokens; quotes cannot be written.
-bool AppendLiteral(std::string& out, std::string_view text) {
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
-        if (c == '\'' || c == '"') return false;
-        if (c == '%') {
-            out += '%';
-            ++k;
-        } else if (IsAsciiLetter(c)) {
-            out += '"';
-            while (k < text.size() && IsAsciiLetter(text[k])) out += text[k++];
-            out += '"';
-            --k;
-        } else {
-            out += c;
-        }
-    }
-    return true;
-}
-
-// The short-date pattern of a D_FMT, in the locale's code set.
-std::optional<std::string> ShortDatePattern(const ParsedFormat& p) {
-    std::string out;
-    std::size_t i = 0;
-    for (const Field& f : p.fields) {
-        if (!AppendLiteral(out, std::string_view(p.text).substr(i, f.begin - i))) return std::nullopt;
-        const bool noPad = f.flag == '-' || f.flag == '_';
-        switch (f.letter) {
-            case 'Y': out += "yyyy"; break;
-            case 'y': out += "yy"; break;
-            case 'm': out += noPad ? "M" : "MM"; break;
-            case 'd': out += noPad ? "d" : "dd"; break;
-            case 'e': out += f.flag == '0' ? "dd" : "d"; break;
-            default: return std::nullopt;
-        }
-        i = f.end;
-    }
-    if (!AppendLiteral(out, std::string_view(p.text).substr(i))) return std::nullopt;
-    return out;
-}
-
 }  // namespace
 
 std::optional<std::string> ItemFromFormats(LocaleItem item, std::string_view timeFormat,
-                                           std::string_view ampmFormat, std::string_view dateFormat) {
+                                           std::string_view ampmFormat) {
     const std::string ampm = Expand(ampmFormat, "");
     const ParsedFormat time = Parse(Expand(timeFormat, ampm));
     const Field* hour = Find(time, "HIkl");
@@ -178,12 +126,6 @@ std::optional<std::string> ItemFromFormats(LocaleItem item, std::string_view tim
             if (!minute) return std::nullopt;
             return Between(time, *hour, *minute);
         }
-        case LocaleItem::DateSeparator: {
-            const ParsedFormat date = Parse(Expand(dateFormat, ""));
-            if (date.fields.size() < 2) return std::nullopt;
-            return Between(date, date.fields[0], date.fields[1]);
-        }
-        case LocaleItem::ShortDate: return ShortDatePattern(Parse(Expand(dateFormat, "")));
         default: return std::nullopt;
     }
 }

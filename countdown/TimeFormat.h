@@ -9,11 +9,18 @@
 // texts; every other character is copied.
 
 #include "AnsiString.h"
-#include "LiteralSpan.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+// Bytes [begin, end) of a format's text that a step writes as they stand.
+struct LiteralSpan {
+    std::uint32_t begin = 0, end = 0;
+
+    bool empty() const { return begin == end; }
+    std::string_view in(std::string_view text) const { return text.substr(begin, end - begin); }
+};
 
 struct TimeStep {
     enum Kind : std::uint8_t { Text, Designator, Hour, Minute, Second, Separator };

@@ -23,12 +23,3 @@ struct ClockTextField {
 };
 // TimeToStr, with the places of its fields; an empty designator has none.
 AnsiString TimeToStr(TDateTime value, const TFormatSettings& fs, std::vector<ClockTextField>& fields);
-
-// Short-date text, then a blank and the time text unless the time of day
-// is 00:00:00. The date is that of the value's whole days (non-finite
-// values: day 0); it never fails.
-AnsiString DateTimeToStr(TDateTime value, const TFormatSettings& fs);
-
-// The conversion of a value to text: below 1.0 its TimeToStr; from 1.0 on
-// DateTimeToStr when it has a fraction, else the short-date text alone.
-AnsiString DateTimeToText(TDateTime value, const TFormatSettings& fs);

@@ -1,61 +1,42 @@
-// StrToInt on any bytes against a plain model of its rules, and IntToStr of
-// every value read: the shortest decimal text, which reads back the same.
+// StrToInt on any bytes against its rules written another way, the numbers
+// read by std::from_chars, and IntToStr of every value read: the shortest
+// decimal text, which reads back the same.
 
 #include "IntegerText.h"
 #include "FuzzCheck.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The whole text as digits in `base`. Read into an unsigned type, from_chars
+// takes no sign; a value beyond 64 bits is refused too.
+std::optional<std::uint64_t> Digits(std::string_view s, int base) {
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
 }
 
-// Blanks first; then a sign and decimal digits, or, unsigned, "$", "x", "X",
-// "0x" or "0X" and hexadecimal digits up to FFFFFFFF, wrapping above
-// 7FFFFFFF; the digits run to the end.
+// Blanks first. Then "$", "x", "X", "0x" or "0X" and hexadecimal digits up
+// to FFFFFFFF, whose upper half are the negative numbers; or a sign and
+// decimal digits from -2^31 to 2^31 - 1.
 std::optional<std::int32_t> Model(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    s.remove_prefix(i);
-
-    std::size_t prefix = 0;
-    if (!s.empty() && (s[0] == '$' || s[0] == 'x' || s[0] == 'X')) prefix = 1;
-    else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) prefix = 2;
-    if (prefix > 0) {
-        const std::string_view hex = s.substr(prefix);
-        if (hex.empty()) return std::nullopt;
-        std::uint64_t v = 0;  // [0, 0xFFFF'FFFF] while accepted
-        for (char c : hex) {
-            const int d = HexDigit(c);
-            if (d < 0) return std::nullopt;
-            v = v * 16 + static_cast<unsigned>(d);
-            if (v > 0xFFFF'FFFFu) return std::nullopt;
+    s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
+    for (std::string_view prefix : {"0x", "0X", "$", "x", "X"})
+        if (s.starts_with(prefix)) {
+            const std::optional<std::uint64_t> v = Digits(s.substr(prefix.size()), 16);
+            if (!v || *v > UINT32_MAX) return std::nullopt;
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(*v));
         }
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    }
-
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty()) return std::nullopt;
-    std::int64_t v = 0;  // [0, 2'147'483'648] while accepted
-    for (char c : s) {
-        if (!IsDigit(c)) return std::nullopt;
-        v = v * 10 + (c - '0');
-        if (v > 2'147'483'648) return std::nullopt;
-    }
-    if (negative) v = -v;
-    if (v > 2'147'483'647) return std::nullopt;
-    return static_cast<std::int32_t>(v);
+    const bool negative = s.starts_with('-');
+    if (negative || s.starts_with('+')) s.remove_prefix(1);
+    const std::optional<std::uint64_t> v = Digits(s, 10);
+    if (!v || *v > (negative ? std::uint64_t{1} << 31 : INT32_MAX)) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(*v) : static_cast<std::int64_t>(*v));
 }
 
 std::optional<std::int32_t> Read(const AnsiString& text) {

@@ -1,7 +1,6 @@
 // TimeToStr of any double (NaN, infinities, huge and tiny values included):
 // the time of day is the value's to the nearest millisecond, the text has
-// the layout of its format, and StrToTime and StrToDateTime read it back to
-// the same second.
+// the layout of its format, and StrToTime reads it back to the same second.
 //
 // Input: exactly 8 bytes are the bits of the double; any other input is
 // read as decimal text (strtod), so seeds can say "nan" or "-0.25".
@@ -88,9 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<TDateTime> time =
             Attempt([&] { return StrToTime(text, fs); }, "'" + text + "' is not a valid time");
         FUZZ_CHECK(time.has_value() && *time == second);
-        const std::optional<TDateTime> dateTime =
-            Attempt([&] { return StrToDateTime(text, fs); }, "'" + text + "' is not a valid date and time");
-        FUZZ_CHECK(dateTime.has_value() && *dateTime == second);
     }
     return 0;
 }

@@ -107,19 +107,9 @@ void TApplication::FormCreated(TForm* form) {
     if (!mainForm_) mainForm_ = form;
 }
 
-void TApplication::Run(int showCommand) {
+void TApplication::Run() {
     if (!mainForm_) return;
-    QWidget* w = mainForm_->Widget();
-    switch (showCommand) {
-    case 3: w->showMaximized(); break;
-    case 7:
-        // Only the taskbar entry appears, and the focus stays where it was.
-        w->setAttribute(Qt::WA_ShowWithoutActivating);
-        w->showMinimized();
-        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        break;
-    default: w->show(); break;
-    }
+    mainForm_->Widget()->show();
     if (!terminated_) QApplication::exec();
 }
 

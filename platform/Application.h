@@ -48,11 +48,10 @@ public:
     void CreateForm(T*& ref, Args&&... args);
     TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form (3 maximised, 7 minimised without activation,
-    // else normal at its designed place) and runs the message loop until
-    // Terminate or the main form closes. Without a main form it does
-    // nothing.
-    void Run(int showCommand = 1);
+    // Shows the main form normally, at its designed place, and runs the
+    // message loop until Terminate or the main form closes. Without a main
+    // form it does nothing.
+    void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
 

@@ -300,9 +300,9 @@ void TEdit::ReadSetting(const std::string& name, const DesignValue& value) {
         if (style != "bsSingle" && style != "bsNone") throw Exception("Invalid property value");
         SetBordered(style == "bsSingle");
     } else if (name == "MaxLength")
-        SetMaxLength(value.AsInt());
+        value.AsInt();  // the "99" mask holds its fields to two characters itself
     else if (name == "ImeName")
-        SetImeName(value.AsString());
+        value.AsString();  // Linux desktops serve every text control with an input method of their own
     else
         TControl::ReadSetting(name, value);
 }

@@ -121,13 +121,6 @@ public:
     // bsSingle (a sunken border, the default) or bsNone.
     bool Bordered() const { return bordered_; }
     void SetBordered(bool bordered);
-    // Kept for the design; user input is not limited by it.
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int length) { maxLength_ = length; }
-    // The input method a Windows desktop would switch to; Linux desktops
-    // serve every text control with their own, so it has no effect.
-    const AnsiString& ImeName() const { return imeName_; }
-    void SetImeName(const AnsiString& name) { imeName_ = name; }
 
     void ScaleEdges(int m, int d, int textHeight) override;
     void ReadSetting(const std::string& name, const DesignValue& value) override;
@@ -148,8 +141,6 @@ private:
     bool writing_ = false;
     bool bordered_ = true;
     TNotifyEvent onChange_;
-    int maxLength_ = 0;
-    AnsiString imeName_;
 };
 
 // Rounds a * b / c half away from zero, as geometry scaling does.

@@ -287,7 +287,7 @@ void TDateTimePicker::ReadSetting(const std::string& name, const DesignValue& va
     else if (name == "ParseInput") {
         if (value.AsBool()) throw Exception("Invalid property value");
     } else if (name == "ImeName")
-        imeName_ = value.AsString();
+        value.AsString();  // Linux desktops serve every text control with an input method of their own
     else
         TControl::ReadSetting(name, value);
 }

@@ -23,8 +23,6 @@ public:
     // Replaces the whole days only, with the same failures.
     void SetDate(TDateTime value);
 
-    const AnsiString& ImeName() const { return imeName_; }
-
     // Shows the value anew, as after a change of the format settings.
     void UpdateText();
     void SettingsChanged() override;
@@ -41,5 +39,4 @@ private:
     void UserEdit(int msecOfDay);
 
     TDateTime value_ = 0;
-    AnsiString imeName_;
 };

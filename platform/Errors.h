@@ -22,12 +22,6 @@ public:
     using Exception::Exception;
 };
 
-// The system refused a resource, such as a timer.
-class EOutOfResources : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // A component cannot be created or bound.
 class EComponentError : public Exception {
 public:

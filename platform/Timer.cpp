@@ -1,17 +1,12 @@
 #include "Timer.h"
 
 #include "Design.h"
-#include "Errors.h"
+#include "Exceptions.h"
 
 #include <QTimer>
 
 #include <chrono>
 #include <climits>
-
-namespace {
-int systemLimit = INT_MAX;
-int systemRunning = 0;
-}  // namespace
 
 std::int64_t SystemWallClock() {
     using namespace std::chrono;
@@ -38,18 +33,6 @@ unsigned MSecsToBoundary(std::int64_t nowUs, unsigned interval) {
 // and late ticks.
 bool OffBoundary(std::int64_t nowUs, unsigned interval) {
     return SinceBoundary(nowUs, interval) > 2000;
-}
-
-int TTimer::SystemLimit() {
-    return systemLimit;
-}
-
-void TTimer::SetSystemLimit(int limit) {
-    systemLimit = limit;
-}
-
-int TTimer::SystemTimersRunning() {
-    return systemRunning;
 }
 
 TTimer::TTimer(TComponent* Owner) : TComponent(Owner), timer_(std::make_unique<QTimer>()) {
@@ -133,16 +116,11 @@ int TTimer::MSecsToNextTick() const {
 
 void TTimer::Disarm() {
     timer_->stop();
-    if (holdsSystemTimer_) --systemRunning;
-    holdsSystemTimer_ = false;
 }
 
 void TTimer::UpdateTimer() {
     Disarm();
     if (interval_ == 0 || !enabled_ || !onTimer_) return;
-    if (systemRunning >= systemLimit) throw EOutOfResources("Not enough timers available");
-    ++systemRunning;
-    holdsSystemTimer_ = true;
     timer_->setSingleShot(Aligned());
     timer_->start(static_cast<int>(Aligned() ? MSecsToBoundary(wallClock_(), interval_)
                                              : std::min<unsigned>(interval_, INT_MAX)));

@@ -38,8 +38,7 @@ public:
     unsigned Interval() const { return interval_; }
     bool Enabled() const { return enabled_; }
     const TNotifyEvent& OnTimer() const { return onTimer_; }
-    // Each re-arms the timer and raises EOutOfResources
-    // "Not enough timers available" when the system refuses one.
+    // Each re-arms the timer.
     void SetInterval(unsigned msecs);
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
@@ -54,12 +53,6 @@ public:
 
     void ReadSetting(const std::string& name, const DesignValue& value) override;
 
-    // The system's limit on timers running at once (unlimited by default);
-    // tests lower it to see a refusal.
-    static int SystemLimit();
-    static void SetSystemLimit(int limit);
-    static int SystemTimersRunning();
-
 private:
     void Tick();
     void KeepAligned();
@@ -71,6 +64,5 @@ private:
     bool enabled_ = true;
     TNotifyEvent onTimer_;
     std::unique_ptr<QTimer> timer_;
-    bool holdsSystemTimer_ = false;
     WallClock wallClock_ = SystemWallClock;
 };

@@ -1,4 +1,4 @@
-// The entry: how the show command opens the window, failures of start-up and
+// The entry: how the window opens, failures of start-up and
 // of FormCreate on their way to the exception display, exit code 0 on every
 // path, and the executable's name as the title is made from it.
 #include "Cp949.h"
@@ -49,13 +49,13 @@ protected:
 
     // The entry with the program's window; `inLoop` runs once the message
     // loop is going, then the loop ends.
-    int RunEntry(int showCommand, std::function<void()> inLoop) {
+    int RunEntry(std::function<void()> inLoop) {
         QTimer::singleShot(0, context.get(), [this, inLoop] {
             loopRan = true;
             inLoop();
             app->Terminate();
         });
-        return RunApplication(*app, [this] { app->CreateForm(Form1, clock); }, showCommand);
+        return RunApplication(*app, [this] { app->CreateForm(Form1, clock); });
     }
 
     std::unique_ptr<QObject> context;
@@ -64,21 +64,12 @@ protected:
     bool loopRan = false;
 };
 
-enum class Opens { Normal, Maximized, Minimized };
-
-struct ShowCase {
-    const char* name;
-    int showCommand;
-    Opens opens;
-};
-
-class ShowCommand : public Entry, public ::testing::WithParamInterface<ShowCase> {};
-
-TEST_P(ShowCommand, OpensTheWindow) {
+// As every Linux launcher starts a program: normally, at the designed place.
+TEST_F(Entry, OpensTheWindowNormally) {
     Qt::WindowStates state;
     bool visible = false;
     QPoint place;
-    EXPECT_EQ(RunEntry(GetParam().showCommand, [&] {
+    EXPECT_EQ(RunEntry([&] {
                   QWidget* w = app->MainForm()->Widget();
                   visible = w->isVisible();
                   state = w->windowState();
@@ -86,30 +77,14 @@ TEST_P(ShowCommand, OpensTheWindow) {
               }),
               0);
     EXPECT_TRUE(visible);
-    EXPECT_EQ(state.testFlag(Qt::WindowMaximized), GetParam().opens == Opens::Maximized);
-    EXPECT_EQ(state.testFlag(Qt::WindowMinimized), GetParam().opens == Opens::Minimized);
-    if (GetParam().opens == Opens::Normal) {
-        EXPECT_EQ(place, QPoint(192, 107));  // as designed, not centred
-    }
+    EXPECT_FALSE(state.testFlag(Qt::WindowMaximized));
+    EXPECT_FALSE(state.testFlag(Qt::WindowMinimized));
+    EXPECT_EQ(place, QPoint(192, 107));  // as designed, not centred
     EXPECT_TRUE(shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ShowCommand,
-    ::testing::Values(ShowCase{"NoneFromALinuxLauncherOpensNormally", SW_SHOWDEFAULT, Opens::Normal},
-                      ShowCase{"ShowNormalOpensNormally", 1, Opens::Normal},
-                      ShowCase{"ShowMaximizedOpensMaximized", 3, Opens::Maximized},
-                      ShowCase{"ShowMinNoActiveOpensMinimized", 7, Opens::Minimized},
-                      // Only 7 starts minimised: the other minimising commands open normally.
-                      ShowCase{"ShowMinimizedOpensNormally", 2, Opens::Normal},
-                      ShowCase{"MinimizeOpensNormally", 6, Opens::Normal},
-                      // Hide would leave nothing on screen to close.
-                      ShowCase{"HideOpensNormally", 0, Opens::Normal}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(Entry, StartUpFailureIsShownAndEndsWithoutAWindow) {
-    const int code = RunApplication(
-        *app, [] { throw EConvertError("'x' is not a valid time"); }, SW_SHOWDEFAULT);
+    const int code = RunApplication(*app, [] { throw EConvertError("'x' is not a valid time"); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(shown, std::vector<std::string>{"'x' is not a valid time"});
     EXPECT_EQ(app->MainForm(), nullptr);
@@ -121,16 +96,15 @@ TEST_F(Entry, FailingFormCreateIsShownOnceBeforeTheWindowWhichThenRuns) {
     onFailure = [this] { clock.Set(LocalTime{2024, 5, 1, 14, 0, 0, 0}); };
     bool visible = false;
     AnsiString clockText;
-    EXPECT_EQ(RunEntry(SW_SHOWDEFAULT,
-                       [&] {
-                           visible = Form1->Widget()->isVisible();
-                           const AnsiString ticked = KoreanPM + AnsiString(" 2:00:00");
-                           if (QTest::qWaitFor([&] { return Form1->Edit1->Text() == ticked; }, 2000)) {
-                               clockText = ticked;
-                           } else {
-                               clockText = Form1->Edit1->Text();
-                           }
-                       }),
+    EXPECT_EQ(RunEntry([&] {
+                  visible = Form1->Widget()->isVisible();
+                  const AnsiString ticked = KoreanPM + AnsiString(" 2:00:00");
+                  if (QTest::qWaitFor([&] { return Form1->Edit1->Text() == ticked; }, 2000)) {
+                      clockText = ticked;
+                  } else {
+                      clockText = Form1->Edit1->Text();
+                  }
+              }),
               0);
     EXPECT_EQ(shown, std::vector<std::string>{"Invalid argument to time encode"});
     EXPECT_EQ(windowShownAtFailure, std::vector<bool>{false});

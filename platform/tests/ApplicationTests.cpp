@@ -1,5 +1,5 @@
 // The application: form creation, the exception display and its boxes, the
-// title, the show command, the end of the loop, and the settings re-read.
+// title, the start and the end of the loop, and the settings re-read.
 #include "TimeText.h"
 #include "Errors.h"
 #include "WidgetTest.h"
@@ -337,7 +337,7 @@ TEST_F(Boxes, ClosingTheMainWindowUnderABoxEndsTheApplication) {
         gaveUp = true;
         app.Terminate();
     });
-    app.Run(1);  // shown normally
+    app.Run();
     EXPECT_FALSE(gaveUp);
     EXPECT_TRUE(app.Terminated());
     EXPECT_EQ(boxesSeen, 1);
@@ -476,17 +476,12 @@ TEST_F(Handlers, FailureEndsMouseCaptureAPopupAndAPressedButtonFirst) {
     EXPECT_TRUE(shown.empty());
 }
 
-// ------------------------------------------------ show command and the end
+// ------------------------------------------------------ the start and the end
 
-struct ShowCase {
-    const char* name;
-    int showCommand;
-    Qt::WindowStates state;
-};
+// Each builds the application it runs.
+class Running : public ::testing::Test {};
 
-class ShowCommands : public ::testing::TestWithParam<ShowCase> {};
-
-TEST_P(ShowCommands, OpenTheMainFormAndItsClosingEndsRun) {
+TEST_F(Running, OpensTheMainFormNormallyAndItsClosingEndsRun) {
     auto app = std::make_unique<TApplication>(noArgs, nullptr, "countdown", ReferenceSettings());
     TTestForm* form = nullptr;
     app->CreateForm(form);
@@ -500,26 +495,16 @@ TEST_P(ShowCommands, OpenTheMainFormAndItsClosingEndsRun) {
         form->Close();
     });
     QTimer::singleShot(3000, &context, [&] { app->Terminate(); });  // lest a fault hang the test
-    app->Run(GetParam().showCommand);
+    app->Run();
     EXPECT_TRUE(visible);
-    EXPECT_EQ(state, GetParam().state);
+    EXPECT_EQ(state, Qt::WindowStates(Qt::WindowNoState));
     EXPECT_TRUE(app->Terminated());
     app.reset();
     EXPECT_TRUE(window.isNull());  // the application destroyed its form
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShowCommands,
-    ::testing::Values(ShowCase{"ShowNormalOpensNormally", 1, Qt::WindowNoState},
-                      ShowCase{"ShowMaximizedOpensMaximized", 3, Qt::WindowMaximized},
-                      ShowCase{"ShowMinNoActiveOpensMinimized", 7, Qt::WindowMinimized},
-                      // Only 7 starts minimised.
-                      ShowCase{"ShowMinimizedOpensNormally", 2, Qt::WindowNoState},
-                      ShowCase{"ShowDefaultOpensNormally", 10, Qt::WindowNoState}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // After a failed start-up the entry still reaches Run.
-TEST_F(ShowCommands, WithoutAMainFormRunShowsNothingAndReturnsAtOnce) {
+TEST_F(Running, WithoutAMainFormRunShowsNothingAndReturnsAtOnce) {
     TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
     TBrokenForm* form = nullptr;
     EXPECT_THROW(app.CreateForm(form), EResNotFound);

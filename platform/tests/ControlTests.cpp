@@ -417,11 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Controls, TimerRunsOnlyWhileIntervalEnabledAndOnTimerAreSet) {
     TTimer timer(nullptr);
-    const int running = TTimer::SystemTimersRunning();
     EXPECT_FALSE(timer.Armed());  // Interval 1000 and Enabled, but no OnTimer
     timer.SetOnTimer([](TObject*) {});
     EXPECT_TRUE(timer.Armed());
-    EXPECT_EQ(TTimer::SystemTimersRunning(), running + 1);
     timer.SetInterval(0);
     EXPECT_FALSE(timer.Armed());
     timer.SetInterval(10);
@@ -431,17 +429,6 @@ TEST_F(Controls, TimerRunsOnlyWhileIntervalEnabledAndOnTimerAreSet) {
     timer.SetEnabled(true);
     EXPECT_TRUE(timer.Armed());
     timer.SetOnTimer(nullptr);
-    EXPECT_FALSE(timer.Armed());
-    EXPECT_EQ(TTimer::SystemTimersRunning(), running);
-}
-
-TEST_F(Controls, RefusedRearmLeavesTheTimerDisarmed) {
-    TTimer timer(nullptr);
-    timer.SetOnTimer([](TObject*) {});
-    const int saved = TTimer::SystemLimit();
-    TTimer::SetSystemLimit(TTimer::SystemTimersRunning() - 1);
-    EXPECT_THROW(timer.SetInterval(10), EOutOfResources);
-    TTimer::SetSystemLimit(saved);
     EXPECT_FALSE(timer.Armed());
 }
 

@@ -47,7 +47,6 @@ TEST_F(Design, ControlsTakeTheirSettings) {
     EXPECT_EQ(form.Button1->Caption(), "\xBD\xC3\xC0\xDB");  // 시작
     EXPECT_EQ(form.Masked->EditMask(), "99");
     EXPECT_FALSE(form.Plain->IsMasked());
-    EXPECT_EQ(form.Picker->ImeName(), "Microsoft IME 2003");
     EXPECT_EQ(form.Button1->Widget()->geometry(), QRect(4, 30, 80, 25));
     EXPECT_EQ(form.Button1->Widget()->parentWidget(), form.Widget());
     EXPECT_TRUE(form.Timer1->Armed());
@@ -64,23 +63,22 @@ TEST_F(Design, MissingDesignFailsWithResNotFound) {
     EXPECT_EQ(app->ComponentCount(), 0);
 }
 
-// Lowers the system's timer limit for one test.
-class TimerLimit {
+// The test form's design without its timer's handler, which it binds last.
+class TWithoutTimerHandler : public TForm {
 public:
-    explicit TimerLimit(int limit) : saved_(TTimer::SystemLimit()) { TTimer::SetSystemLimit(limit); }
-    ~TimerLimit() { TTimer::SetSystemLimit(saved_); }
-
-private:
-    int saved_;
+    explicit TWithoutTimerHandler(TComponent* Owner)
+        : TForm(Owner, "TTestForm",
+                {Method("FormCreate", this, &TWithoutTimerHandler::Handler),
+                 Method("Button1Click", this, &TWithoutTimerHandler::Handler)}) {}
+    void Handler(TObject*) {}
 };
 
-TEST_F(Design, RefusedTimerFailsWhileOnTimerIsBound) {
-    TimerLimit none(TTimer::SystemTimersRunning());
+TEST_F(Design, FailingLastSettingLeavesNoHalfBuiltForm) {
     try {
-        TTestForm form(app.get());
-        FAIL() << "the timer was not refused";
+        TWithoutTimerHandler form(app.get());
+        FAIL() << "the handler was bound";
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Error reading Timer1.OnTimer: Not enough timers available");
+        EXPECT_EQ(e.Message(), "Error reading Timer1.OnTimer: Invalid property value");
     }
     // The half-built form and its controls are gone again.
     EXPECT_EQ(app->ComponentCount(), 0);

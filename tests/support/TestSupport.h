@@ -30,8 +30,6 @@ inline TFormatSettings ReferenceSettings() {
     s.TimePMString = KoreanPM;
     s.DecimalSeparator = '.';
     s.LongTimeFormat = "AMPM h:mm:ss";
-    s.DateSeparator = '-';
-    s.ShortDateFormat = "yyyy-MM-dd";
     return s;
 }
 

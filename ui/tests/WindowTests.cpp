@@ -143,7 +143,6 @@ TEST_F(Window, RemainingTimeBoxAndItsFields) {
     EXPECT_FALSE(form.MaskEdit1->IsMasked());
     EXPECT_EQ(form.MaskEdit2->EditMask(), "99");
     EXPECT_EQ(form.MaskEdit3->EditMask(), "99");
-    EXPECT_EQ(form.MaskEdit2->ImeName(), "Microsoft IME 2003");
     const auto children = form.Widget()->children();
     EXPECT_GT(children.indexOf(form.MaskEdit1->Widget()), children.indexOf(form.edit2->Widget()));
 }

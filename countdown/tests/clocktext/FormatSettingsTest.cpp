@@ -16,23 +16,17 @@ namespace {
 
 // Field by field, so that a failure names the setting.
 void ExpectSettings(const TFormatSettings& fs, char timeSep, const AnsiString& am, const AnsiString& pm, char decimal,
-                    const char* longTime, char dateSep, const char* shortDate) {
+                    const char* longTime) {
     EXPECT_EQ(fs.TimeSeparator, timeSep);
     EXPECT_EQ(fs.TimeAMString.str(), am.str());
     EXPECT_EQ(fs.TimePMString.str(), pm.str());
     EXPECT_EQ(fs.DecimalSeparator, decimal);
     EXPECT_EQ(fs.LongTimeFormat.Text().str(), longTime);
-    EXPECT_EQ(fs.DateSeparator, dateSep);
-    EXPECT_EQ(fs.ShortDateFormat.Text().str(), shortDate);
 }
 
-void ExpectReference(const TFormatSettings& fs) {
-    ExpectSettings(fs, ':', Ojeon, Ohu, '.', "AMPM h:mm:ss", '-', "yyyy-MM-dd");
-}
+void ExpectReference(const TFormatSettings& fs) { ExpectSettings(fs, ':', Ojeon, Ohu, '.', "AMPM h:mm:ss"); }
 
-void ExpectFallbacks(const TFormatSettings& fs) {
-    ExpectSettings(fs, ':', "am", "pm", '.', "h:mm:ss AMPM", '-', "yyyy-MM-dd");
-}
+void ExpectFallbacks(const TFormatSettings& fs) { ExpectSettings(fs, ':', "am", "pm", '.', "h:mm:ss AMPM"); }
 
 // Answers the items it holds by the capacity rule, fails the rest, and
 // notes the capacity each query offered.
@@ -66,36 +60,33 @@ TEST(FormatSettings, FailedQueriesFallBack) { ExpectFallbacks(ReadFormatSettings
 // Where the clock texts stay readable: on a 24-hour clock the designators
 // are never shown. An empty time separator never is (see below).
 TEST(FormatSettings, EmptyItemsGiveEmptySettings) {
-    const FakeLocale source({{TimeFormat, "1"}, {AMDesignator, ""}, {PMDesignator, ""},
-                             {DecimalSeparator, ""}, {DateSeparator, ""}, {ShortDate, ""}});
-    ExpectSettings(ReadFormatSettings(source), ':', "", "", '\0', "h:mm:ss", '\0', "");
+    const FakeLocale source({{TimeFormat, "1"}, {AMDesignator, ""}, {PMDesignator, ""}, {DecimalSeparator, ""}});
+    ExpectSettings(ReadFormatSettings(source), ':', "", "", '\0', "h:mm:ss");
 }
 
 TEST(FormatSettings, OneByteSettingsAskForTwoBytesAndTextsFor256) {
     const FakeLocale source({});
     ReadFormatSettings(source);
-    for (LocaleItem item : {TimeSeparator, DecimalSeparator, DateSeparator}) EXPECT_EQ(source.Asked(item), 2u);
-    for (LocaleItem item : {AMDesignator, PMDesignator, ShortDate}) EXPECT_EQ(source.Asked(item), 256u);
+    for (LocaleItem item : {TimeSeparator, DecimalSeparator}) EXPECT_EQ(source.Asked(item), 2u);
+    for (LocaleItem item : {AMDesignator, PMDesignator}) EXPECT_EQ(source.Asked(item), 256u);
 }
 
 TEST(FormatSettings, LongerValuesFailAndFallBack) {
     // A 24-hour clock, so that the long designator is never cut.
-    const FakeLocale source({{TimeFormat, "1"}, {TimeSeparator, "::"}, {DecimalSeparator, ",,"}, {DateSeparator, ". "},
+    const FakeLocale source({{TimeFormat, "1"}, {TimeSeparator, "::"}, {DecimalSeparator, ",,"},
                              {AMDesignator, std::string(255, 'a')}, {PMDesignator, std::string(256, 'p')}});
     const TFormatSettings fs = ReadFormatSettings(source);
     EXPECT_EQ(fs.TimeSeparator, ':');
     EXPECT_EQ(fs.DecimalSeparator, '.');
-    EXPECT_EQ(fs.DateSeparator, '-');
     EXPECT_EQ(fs.TimeAMString.Length(), 255);  // fits with its terminator
     EXPECT_EQ(fs.TimePMString.str(), "pm");
 }
 
 TEST(FormatSettings, OneByteValuesAreTaken) {
-    const FakeLocale source({{TimeSeparator, "."}, {DecimalSeparator, ","}, {DateSeparator, "/"}});
+    const FakeLocale source({{TimeSeparator, "."}, {DecimalSeparator, ","}});
     const TFormatSettings fs = ReadFormatSettings(source);
     EXPECT_EQ(fs.TimeSeparator, '.');
     EXPECT_EQ(fs.DecimalSeparator, ',');
-    EXPECT_EQ(fs.DateSeparator, '/');
 }
 
 // Locale data whose clock texts would not read back: the item at fault
@@ -208,7 +199,6 @@ struct FormatsRow {
     LocaleItem item;
     const char* timeFormat;
     const char* ampmFormat;
-    const char* dateFormat;
     std::optional<std::string> value;
 };
 
@@ -216,7 +206,7 @@ class FromCFormats : public testing::TestWithParam<FormatsRow> {};
 
 TEST_P(FromCFormats, MapToLocaleItems) {
     const FormatsRow& r = GetParam();
-    EXPECT_EQ(ItemFromFormats(r.item, r.timeFormat, r.ampmFormat, r.dateFormat), r.value);
+    EXPECT_EQ(ItemFromFormats(r.item, r.timeFormat, r.ampmFormat), r.value);
 }
 
 constexpr const char* US12 = "%I:%M:%S %p";
@@ -224,47 +214,35 @@ constexpr const char* US12 = "%I:%M:%S %p";
 INSTANTIATE_TEST_SUITE_P(
     FormatSettings, FromCFormats,
     testing::Values(
-        FormatsRow{"UsClock", TimeFormat, "%r", US12, "", "0"},
-        FormatsRow{"UsLeadingZero", TimeLeadingZero, "%r", US12, "", "1"},
-        FormatsRow{"UsMarkAfter", TimeMarkPosition, "%r", US12, "", "0"},
-        FormatsRow{"UsSeparator", TimeSeparator, "%r", US12, "", ":"},
-        FormatsRow{"ShortTFormIs24Hour", TimeFormat, "%T", "", "", "1"},
-        FormatsRow{"ShortTFormSeparator", TimeSeparator, "%T", "", "", ":"},
-        FormatsRow{"ShortRForm", TimeFormat, "%R", "", "", "1"},
-        FormatsRow{"DottedSeparator", TimeSeparator, "%H.%M.%S", "", "", "."},
-        FormatsRow{"WordSeparatorKeptWhole", TimeSeparator, "%Hh%M", "", "", "h"},
-        FormatsRow{"NoSeparator", TimeSeparator, "%H%M", "", "", ""},
-        FormatsRow{"PercentInSeparator", TimeSeparator, "%H%%%M", "", "", "%"},
-        FormatsRow{"BlankPaddedHourNoZero", TimeLeadingZero, "%k:%M", "", "", "0"},
-        FormatsRow{"BlankPaddedHour24", TimeFormat, "%k:%M", "", "", "1"},
-        FormatsRow{"TwelveHourNoZero", TimeLeadingZero, "%l:%M %p", "", "", "0"},
-        FormatsRow{"TwelveHourL", TimeFormat, "%l:%M %p", "", "", "0"},
-        FormatsRow{"DashFlagDropsZero", TimeLeadingZero, "%-H:%M", "", "", "0"},
-        FormatsRow{"ZeroFlagAddsZero", TimeLeadingZero, "%0k:%M", "", "", "1"},
-        FormatsRow{"AlternativeDigitsHour", TimeLeadingZero, "%OH:%M", "", "", "1"},
-        FormatsRow{"MarkBefore", TimeMarkPosition, "%p %I:%M", "", "", "1"},
-        FormatsRow{"LowerCaseMark", TimeMarkPosition, "%P %I:%M", "", "", "1"},
+        FormatsRow{"UsClock", TimeFormat, "%r", US12, "0"},
+        FormatsRow{"UsLeadingZero", TimeLeadingZero, "%r", US12, "1"},
+        FormatsRow{"UsMarkAfter", TimeMarkPosition, "%r", US12, "0"},
+        FormatsRow{"UsSeparator", TimeSeparator, "%r", US12, ":"},
+        FormatsRow{"ShortTFormIs24Hour", TimeFormat, "%T", "", "1"},
+        FormatsRow{"ShortTFormSeparator", TimeSeparator, "%T", "", ":"},
+        FormatsRow{"ShortRForm", TimeFormat, "%R", "", "1"},
+        FormatsRow{"DottedSeparator", TimeSeparator, "%H.%M.%S", "", "."},
+        FormatsRow{"WordSeparatorKeptWhole", TimeSeparator, "%Hh%M", "", "h"},
+        FormatsRow{"NoSeparator", TimeSeparator, "%H%M", "", ""},
+        FormatsRow{"PercentInSeparator", TimeSeparator, "%H%%%M", "", "%"},
+        FormatsRow{"BlankPaddedHourNoZero", TimeLeadingZero, "%k:%M", "", "0"},
+        FormatsRow{"BlankPaddedHour24", TimeFormat, "%k:%M", "", "1"},
+        FormatsRow{"TwelveHourNoZero", TimeLeadingZero, "%l:%M %p", "", "0"},
+        FormatsRow{"TwelveHourL", TimeFormat, "%l:%M %p", "", "0"},
+        FormatsRow{"DashFlagDropsZero", TimeLeadingZero, "%-H:%M", "", "0"},
+        FormatsRow{"ZeroFlagAddsZero", TimeLeadingZero, "%0k:%M", "", "1"},
+        FormatsRow{"AlternativeDigitsHour", TimeLeadingZero, "%OH:%M", "", "1"},
+        FormatsRow{"MarkBefore", TimeMarkPosition, "%p %I:%M", "", "1"},
+        FormatsRow{"LowerCaseMark", TimeMarkPosition, "%P %I:%M", "", "1"},
         // T_FMT without a mark: its place is taken from T_FMT_AMPM.
-        FormatsRow{"MarkFromAmpmFormat", TimeMarkPosition, "%H:%M:%S", "%p %I:%M:%S", "", "1"},
-        FormatsRow{"NoMarkAnywhere", TimeMarkPosition, "%H:%M:%S", "", "", std::nullopt},
-        FormatsRow{"NoHour", TimeFormat, "%M:%S", "", "", std::nullopt},
-        FormatsRow{"NoMinute", TimeSeparator, "%H", "", "", std::nullopt},
-        FormatsRow{"EmptyTimeFormat", TimeLeadingZero, "", US12, "", std::nullopt},
+        FormatsRow{"MarkFromAmpmFormat", TimeMarkPosition, "%H:%M:%S", "%p %I:%M:%S", "1"},
+        FormatsRow{"NoMarkAnywhere", TimeMarkPosition, "%H:%M:%S", "", std::nullopt},
+        FormatsRow{"NoHour", TimeFormat, "%M:%S", "", std::nullopt},
+        FormatsRow{"NoMinute", TimeSeparator, "%H", "", std::nullopt},
+        FormatsRow{"EmptyTimeFormat", TimeLeadingZero, "", US12, std::nullopt},
         // "%r" inside T_FMT_AMPM would never end.
-        FormatsRow{"RecursiveAmpmFormat", TimeFormat, "%r", "%r", "", std::nullopt},
-        FormatsRow{"UsDate", ShortDate, "", "", "%m/%d/%Y", "MM/dd/yyyy"},
-        FormatsRow{"UsDateSeparator", DateSeparator, "", "", "%m/%d/%Y", "/"},
-        FormatsRow{"ShortDForm", ShortDate, "", "", "%D", "MM/dd/yy"},
-        FormatsRow{"ShortFForm", ShortDate, "", "", "%F", "yyyy-MM-dd"},
-        FormatsRow{"ShortFFormSeparator", DateSeparator, "", "", "%F", "-"},
-        FormatsRow{"UnpaddedFields", ShortDate, "", "", "%e.%-m.%y", "d.M.yy"},
-        FormatsRow{"DottedDateSeparator", DateSeparator, "", "", "%d.%m.%Y", "."},
-        // Letters between fields must not become tokens.
-        FormatsRow{"LettersAreQuoted", ShortDate, "", "", "%d de %m de %Y", "dd \"de\" MM \"de\" yyyy"},
-        FormatsRow{"NonAsciiLiteralsKept", ShortDate, "", "", "%Y\xEB\x85\x84 %m", "yyyy\xEB\x85\x84 MM"},
-        FormatsRow{"MonthNameCannotBeShown", ShortDate, "", "", "%d %b %Y", std::nullopt},
-        FormatsRow{"OneFieldHasNoSeparator", DateSeparator, "", "", "%Y", std::nullopt},
-        FormatsRow{"DesignatorIsNoFormatItem", AMDesignator, "%r", US12, "%D", std::nullopt}),
+        FormatsRow{"RecursiveAmpmFormat", TimeFormat, "%r", "%r", std::nullopt},
+        FormatsRow{"DesignatorIsNoFormatItem", AMDesignator, "%r", US12, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Restores the locale variables after each test.
@@ -317,10 +295,9 @@ TEST_F(UserLocale, GetFormatSettingsReadsTheUserLocaleAnew) {
 TEST(PosixLocales, InstalledLocaleIsReadFromTheCLibrary) {
     const TFormatSettings fs = ReadFormatSettings(PosixLocale("en_US.UTF-8"));
     ASSERT_NE(fs.TimeAMString.str(), "am") << "en_US.UTF-8 is not installed: run scripts/setup";
-    ExpectSettings(fs, ':', "AM", "PM", '.', "hh:mm:ss AMPM", '/', "MM/dd/yyyy");
+    ExpectSettings(fs, ':', "AM", "PM", '.', "hh:mm:ss AMPM");
     EXPECT_EQ(TimeToStr(Clock(9, 58, 14), fs).str(), "09:58:14 AM");
-    EXPECT_EQ(DateTimeToText(38'405.0, fs).str(), "02/22/2005");
-    EXPECT_EQ(StrToDateTime("02/22/2005 9:58:14 PM", fs), 38'405.0 + Clock(21, 58, 14));
+    EXPECT_EQ(StrToTime("9:58:14 PM", fs), Clock(21, 58, 14));
 }
 
 TEST(PosixLocales, LocaleNotInstalledFallsBack) {

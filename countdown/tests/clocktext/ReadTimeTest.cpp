@@ -130,94 +130,18 @@ TEST(ClockText, StrToTimeUsesTheSeparatorSettings) {
     EXPECT_EQ(ErrorOf([&] { StrToTime(zeroByte, fs); }), "'" + zeroByte.str() + "' is not a valid time");
 }
 
-struct DateTimeRow {
-    const char* name;
-    AnsiString text;
-    double value;
-};
-
-class StrToDateTimeReads : public testing::TestWithParam<DateTimeRow> {};
-
-TEST_P(StrToDateTimeReads, DatePlusTime) {
-    EXPECT_EQ(Ms(StrToDateTime(GetParam().text, ReferenceSettings())), Ms(GetParam().value));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ClockText, StrToDateTimeReads,
-    testing::Values(DateTimeRow{"Control", Ojeon + " 9:58:14", Clock(9, 58, 14)},
-                    DateTimeRow{"ClockTextMidnight", Ojeon + " 12:05:00", Clock(0, 5, 0)},
-                    DateTimeRow{"ClockTextEvening", Ohu + " 11:59:59", Clock(23, 59, 59)},
-                    DateTimeRow{"PlainTime", "00:10:00", Clock(0, 10, 0)},
-                    DateTimeRow{"HourOnly", "9", Clock(9, 0, 0)},
-                    DateTimeRow{"DateOnly", "2005-02-22", 38'405.0},
-                    DateTimeRow{"DateWithBlanks", " 2005 - 2 - 22 ", 38'405.0},
-                    DateTimeRow{"DateAndClockText", "2005-02-22 " + Ohu + " 9:07:05", 38'405.0 + Clock(21, 7, 5)},
-                    DateTimeRow{"DateAndTime", "2005-02-22 13:00", 38'405.0 + Clock(13, 0, 0)},
-                    DateTimeRow{"TwoDigitYearBelow50", "05-02-22", 38'405.0},
-                    DateTimeRow{"TwoDigitYearFrom50", "99-12-31", DayNumber(1999, 12, 31)},
-                    // Before the epoch the time is taken away from the day.
-                    DateTimeRow{"NegativeDateMinusTime", "1899-12-29 06:00", -1.25}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-class StrToDateTimeFails : public testing::TestWithParam<FailRow> {};
-
-TEST_P(StrToDateTimeFails, WithTheWholeInputInTheMessage) {
-    const AnsiString& text = GetParam().text;
-    EXPECT_EQ(ErrorOf([&] { StrToDateTime(text, ReferenceSettings()); }),
-              "'" + text.str() + "' is not a valid date and time");
-}
-
-INSTANTIATE_TEST_SUITE_P(ClockText, StrToDateTimeFails,
-                         testing::Values(FailRow{"Empty", ""},
-                                         FailRow{"DesignatorOnly", Ohu},
-                                         FailRow{"NoSuchDay", "2005-02-29"},
-                                         FailRow{"Month13", "2005-13-01"},
-                                         FailRow{"YearZero", "0000-01-01"},
-                                         FailRow{"TwoFieldsOnly", "2005-02"},
-                                         FailRow{"BadTimeAfterDate", "2005-02-22 25:00"},
-                                         FailRow{"BytesAfterDate", "2005-02-22x"},
-                                         FailRow{"BadClockText", Ohu + " 13:00:00"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ClockText, StrToDateFollowsShortDateOrder) {
-    TFormatSettings fs = ReferenceSettings();
-    EXPECT_EQ(StrToDate("2005-02-22", fs), 38'405.0);
-    fs.ShortDateFormat = "MM/dd/yyyy";
-    fs.DateSeparator = '/';
-    EXPECT_EQ(StrToDate("2/22/2005", fs), 38'405.0);
-    fs.ShortDateFormat = "dd.MM.yy";
-    fs.DateSeparator = '.';
-    EXPECT_EQ(StrToDate("22.2.05", fs), 38'405.0);
-    EXPECT_EQ(ErrorOf([&] { StrToDate("2005-02-22", fs); }), "'2005-02-22' is not a valid date");
-}
-
-TEST(ClockText, FromTextByKind) {
-    const TFormatSettings fs = ReferenceSettings();
-    EXPECT_EQ(DateTimeFromText("2005-02-22", DateTimeKind::Date, fs), 38'405.0);
-    EXPECT_EQ(DateTimeFromText("6:00", DateTimeKind::Time, fs), 0.25);
-    EXPECT_EQ(DateTimeFromText(Ohu + " 6:00:00", DateTimeKind::DateTime, fs), 0.75);
-    EXPECT_EQ(ErrorOf([&] { DateTimeFromText("9:00", DateTimeKind::Date, fs); }), "'9:00' is not a valid date");
-    EXPECT_EQ(ErrorOf([&] { DateTimeFromText("2005-02-22", DateTimeKind::Time, fs); }),
-              "'2005-02-22' is not a valid time");
-    EXPECT_EQ(ErrorOf([&] { DateTimeFromText("x", DateTimeKind::DateTime, fs); }),
-              "'x' is not a valid date and time");
-}
-
 // Trailing blanks are skipped: a clock text, or a text near one, reads the
 // same with a blank after it, in value to the bit or in refusing.
-std::optional<std::uint64_t> Read(TDateTime (*read)(const AnsiString&, const TFormatSettings&), const AnsiString& text,
-                                  const TFormatSettings& fs) {
+std::optional<std::uint64_t> Read(const AnsiString& text, const TFormatSettings& fs) {
     try {
-        return std::bit_cast<std::uint64_t>(read(text, fs));
+        return std::bit_cast<std::uint64_t>(StrToTime(text, fs));
     } catch (const EConvertError&) {
         return std::nullopt;
     }
 }
 
 void ExpectTrailingBlankChangesNothing(const AnsiString& text, const TFormatSettings& fs) {
-    EXPECT_EQ(Read(StrToTime, text, fs), Read(StrToTime, text + " ", fs)) << "StrToTime '" << text.str() << "'";
-    EXPECT_EQ(Read(StrToDateTime, text, fs), Read(StrToDateTime, text + " ", fs))
-        << "StrToDateTime '" << text.str() << "'";
+    EXPECT_EQ(Read(text, fs), Read(text + " ", fs)) << "StrToTime '" << text.str() << "'";
 }
 
 struct ClockTextSettingsRow {
@@ -225,7 +149,6 @@ struct ClockTextSettingsRow {
     const char* longTimeFormat;
     AnsiString am, pm;
     char separator;
-    char dateSeparator;
     int step;  // seconds between the times read; 7 meets every hour and minute
 };
 
@@ -238,7 +161,6 @@ TEST_P(ClockTextsReadWithATrailingBlank, AgreeOverTheDay) {
     fs.TimeAMString = row.am;
     fs.TimePMString = row.pm;
     fs.TimeSeparator = row.separator;
-    fs.DateSeparator = row.dateSeparator;
     for (int s = 0; s < 86'400; s += row.step) {
         ExpectTrailingBlankChangesNothing(TimeToStr(s / 86'400.0, fs), fs);
         if (HasFailure()) return;
@@ -247,21 +169,19 @@ TEST_P(ClockTextsReadWithATrailingBlank, AgreeOverTheDay) {
 
 INSTANTIATE_TEST_SUITE_P(
     ClockText, ClockTextsReadWithATrailingBlank,
-    testing::Values(ClockTextSettingsRow{"Reference", "AMPM h:mm:ss", Ojeon, Ohu, ':', '-', 1},
-                    ClockTextSettingsRow{"TwentyFourHours", "hh:mm:ss", "AM", "PM", ':', '-', 7},
-                    ClockTextSettingsRow{"AsciiDesignators", "AMPM hh:mm:ss", "AM", "PM", ':', '-', 7},
-                    ClockTextSettingsRow{"DesignatorAfter", "h:mm:ss AMPM", Ojeon, Ohu, ':', '-', 7},
-                    ClockTextSettingsRow{"EmptyAMDesignator", "AMPM h:mm:ss", "", Ohu, ':', '-', 7},
-                    ClockTextSettingsRow{"OtherSeparator", "h:mm:ss", "AM", "PM", '.', '-', 7},
-                    // "9:05:07" is also the date 2009-05-07 then.
-                    ClockTextSettingsRow{"DateSeparatorIsTheTimeSeparator", "h:mm:ss", "AM", "PM", ':', ':', 7},
+    testing::Values(ClockTextSettingsRow{"Reference", "AMPM h:mm:ss", Ojeon, Ohu, ':', 1},
+                    ClockTextSettingsRow{"TwentyFourHours", "hh:mm:ss", "AM", "PM", ':', 7},
+                    ClockTextSettingsRow{"AsciiDesignators", "AMPM hh:mm:ss", "AM", "PM", ':', 7},
+                    ClockTextSettingsRow{"DesignatorAfter", "h:mm:ss AMPM", Ojeon, Ohu, ':', 7},
+                    ClockTextSettingsRow{"EmptyAMDesignator", "AMPM h:mm:ss", "", Ohu, ':', 7},
+                    ClockTextSettingsRow{"OtherSeparator", "h:mm:ss", "AM", "PM", '.', 7},
                     // A digit or a blank between the numbers reads otherwise.
-                    ClockTextSettingsRow{"SeparatorIsADigit", "h:mm:ss", "AM", "PM", '5', '-', 7},
-                    ClockTextSettingsRow{"SeparatorIsABlank", "h:mm:ss", "AM", "PM", ' ', '-', 7},
+                    ClockTextSettingsRow{"SeparatorIsADigit", "h:mm:ss", "AM", "PM", '5', 7},
+                    ClockTextSettingsRow{"SeparatorIsABlank", "h:mm:ss", "AM", "PM", ' ', 7},
                     // The AM designator matches PM texts too, its case folded.
-                    ClockTextSettingsRow{"DesignatorsDifferInCaseOnly", "AMPM h:mm:ss", "Pm", "pm", ':', '-', 7},
-                    // "1-2-3 9:58:14" starts with the date 2001-02-03.
-                    ClockTextSettingsRow{"DesignatorIsADate", "AMPM h:mm:ss", "1-2-3", "4-5-6", ':', '-', 7}),
+                    ClockTextSettingsRow{"DesignatorsDifferInCaseOnly", "AMPM h:mm:ss", "Pm", "pm", ':', 7},
+                    // Designators made of digits, read as designators all the same.
+                    ClockTextSettingsRow{"DesignatorIsADate", "AMPM h:mm:ss", "1-2-3", "4-5-6", ':', 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NearMissRow {
@@ -299,7 +219,7 @@ TEST(ClockText, ReferenceClockTextsReadBack) {
     const TFormatSettings fs = ReferenceSettings();
     for (int s = 0; s < 86'400; s += 7) {
         const double value = s / 86'400.0;
-        ASSERT_EQ(Ms(StrToDateTime(TimeToStr(value, fs), fs)), s * 1000LL) << s;
+        ASSERT_EQ(Ms(StrToTime(TimeToStr(value, fs), fs)), s * 1000LL) << s;
     }
 }
 

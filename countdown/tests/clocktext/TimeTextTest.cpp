@@ -269,41 +269,4 @@ TEST(ClockText, OutputBeyond256BytesIsCut) {
     EXPECT_EQ(TimeToStr(Clock(9, 8, 7), fs).str(), std::string(256, 'a'));
 }
 
-struct TextRow {
-    const char* name;
-    double value;
-    AnsiString text;
-};
-
-class ValueToText : public testing::TestWithParam<TextRow> {};
-
-TEST_P(ValueToText, BelowOneIsTimeElseDate) {
-    EXPECT_EQ(DateTimeToText(GetParam().value, ReferenceSettings()).str(), GetParam().text.str());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ClockText, ValueToText,
-    testing::Values(TextRow{"Control", Clock(0, 10, 0), Ojeon + " 12:10:00"},
-                    TextRow{"Zero", 0.0, Ojeon + " 12:00:00"},
-                    TextRow{"NegativeIsTime", -38'405.5, Ohu + " 12:00:00"},
-                    TextRow{"WholeDayIsDateOnly", 38'405.0, "2005-02-22"},
-                    TextRow{"OneIsDate", 1.0, "1899-12-31"},
-                    TextRow{"FractionAddsTime", 38'405.0 + Clock(21, 7, 5), "2005-02-22 " + Ohu + " 9:07:05"},
-                    // The fraction is below one second: no time is written.
-                    TextRow{"FractionBelowOneSecond", 38'405.0 + Clock(0, 0, 0, 400), "2005-02-22"},
-                    TextRow{"LastDay", 2'958'465.0, "9999-12-31"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ClockText, ShortDateTokens) {
-    TFormatSettings fs = ReferenceSettings();
-    fs.ShortDateFormat = "M/d/yy";
-    EXPECT_EQ(DateTimeToStr(DayNumber(2005, 2, 2), fs).str(), "2/2/05");
-    fs.ShortDateFormat = "dd.MM.yyyy";
-    EXPECT_EQ(DateTimeToStr(DayNumber(2005, 2, 2), fs).str(), "02.02.2005");
-    fs.ShortDateFormat = "yyyy\xB3\xE2 M\xBF\xF9";  // 년, 월
-    EXPECT_EQ(DateTimeToStr(DayNumber(2005, 2, 2), fs).str(), "2005\xB3\xE2 2\xBF\xF9");
-    // Before the epoch the date is that of the whole days towards zero.
-    EXPECT_EQ(DateTimeToStr(-1.25, ReferenceSettings()).str(), "1899-12-29 " + Ojeon.str() + " 6:00:00");
-}
-
 }  // namespace

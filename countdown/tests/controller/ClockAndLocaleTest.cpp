@@ -140,8 +140,6 @@ TEST_F(CountdownTest, DurationStartsUnderALocaleWithAnotherSeparator) {
 TEST_F(CountdownTest, FormCreateReadsItsClockTextAsATimeWhateverTheDateLooksLike) {
     settings.TimeSeparator = '.';
     settings.LongTimeFormat = "h:mm:ss";
-    settings.DateSeparator = '.';
-    settings.ShortDateFormat = "d.M.yyyy";
     clock.Set(At(10, 5, 20, 500));
     countdown.FormCreate();
 
