@@ -57,27 +57,53 @@ TTimer::TTimer(TComponent* Owner) : TComponent(Owner), timer_(std::make_unique<Q
     // repeated, so ticks merge instead of queueing.
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-        if (Aligned()) KeepAligned();
+        AimNext();
         Tick();
     });
 }
 
-bool TTimer::Aligned() const {
-    return interval_ != 0 && 1000 % interval_ == 0;
+namespace {
+bool Aligned(unsigned period) {
+    return period != 0 && 1000 % period == 0;
 }
 
-// A tick on its boundary runs the periodic timer on from there; one off
-// it aims a single shot at the next boundary instead of the next period,
-// so that keeping aligned costs no wake-up of its own.
-void TTimer::KeepAligned() {
-    const std::int64_t now = wallClock_();
-    if (OffBoundary(now, interval_)) {
-        timer_->setSingleShot(true);
-        timer_->start(static_cast<int>(MSecsToBoundary(now, interval_)));
-    } else if (timer_->isSingleShot()) {
-        timer_->setSingleShot(false);
-        timer_->start(static_cast<int>(interval_));
+int MSecs(unsigned period) {
+    return static_cast<int>(std::min<unsigned>(period, INT_MAX));
+}
+}  // namespace
+
+// The ticks come every Interval, or every IdleInterval while idle.
+unsigned TTimer::Period() const {
+    return idle_ && idleInterval_ != 0 ? idleInterval_ : interval_;
+}
+
+// Aims the tick after this one. An aligned tick on its boundary runs the
+// periodic timer on from there; one off it aims a single shot at the next
+// boundary instead of the next period, so that keeping aligned costs no
+// wake-up of its own. After a single shot, or a change of period, the
+// timer runs periodically again.
+void TTimer::AimNext() {
+    const unsigned period = Period();
+    if (Aligned(period)) {
+        const std::int64_t now = wallClock_();
+        if (OffBoundary(now, period)) {
+            timer_->setSingleShot(true);
+            timer_->start(static_cast<int>(MSecsToBoundary(now, period)));
+            return;
+        }
     }
+    if (timer_->isSingleShot() || timer_->interval() != MSecs(period)) {
+        timer_->setSingleShot(false);
+        timer_->start(MSecs(period));
+    }
+}
+
+void TTimer::SetIdle(bool idle) {
+    if (idle == idle_) return;
+    idle_ = idle;
+    if (idle_ || !Runs()) return;
+    timer_->setSingleShot(true);
+    timer_->start(0);
 }
 
 void TTimer::SetWallClock(WallClock clock) {
@@ -137,15 +163,19 @@ void TTimer::Disarm() {
     holdsSystemTimer_ = false;
 }
 
+bool TTimer::Runs() const {
+    return interval_ != 0 && enabled_ && onTimer_;
+}
+
 void TTimer::UpdateTimer() {
     Disarm();
-    if (interval_ == 0 || !enabled_ || !onTimer_) return;
+    if (!Runs()) return;
     if (systemRunning >= systemLimit) throw EOutOfResources("Not enough timers available");
     ++systemRunning;
     holdsSystemTimer_ = true;
-    timer_->setSingleShot(Aligned());
-    timer_->start(static_cast<int>(Aligned() ? MSecsToBoundary(wallClock_(), interval_)
-                                             : std::min<unsigned>(interval_, INT_MAX)));
+    const unsigned period = Period();
+    timer_->setSingleShot(Aligned(period));
+    timer_->start(Aligned(period) ? static_cast<int>(MSecsToBoundary(wallClock_(), period)) : MSecs(period));
 }
 
 void TTimer::ReadSetting(const std::string& name, const DesignValue& value) {

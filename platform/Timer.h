@@ -10,6 +10,9 @@
 // again: the toolkit's timer keeps a phase of its own on the
 // monotonic clock, which late ticks shift and which knows nothing of the
 // wall clock being slewed or stepped.
+//
+// An idle timer ticks every IdleInterval milliseconds instead, aligned the
+// same way: its owner knows when nobody needs the finer ticks.
 
 #include "Classes.h"
 
@@ -44,6 +47,14 @@ public:
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
 
+    // The interval while idle; 0, the default, keeps Interval. Both it and
+    // going idle take effect from the next tick, so a tick already due
+    // still comes. Leaving idle ticks at once, then every Interval again.
+    unsigned IdleInterval() const { return idleInterval_; }
+    void SetIdleInterval(unsigned msecs) { idleInterval_ = msecs; }
+    bool Idle() const { return idle_; }
+    void SetIdle(bool idle);
+
     // Whether a system timer runs for it now.
     bool Armed() const;
     // Milliseconds to the next tick; -1 when not armed.
@@ -62,12 +73,15 @@ public:
 
 private:
     void Tick();
-    void KeepAligned();
+    void AimNext();
     void UpdateTimer();
     void Disarm();
-    bool Aligned() const;
+    bool Runs() const;
+    unsigned Period() const;
 
     unsigned interval_ = 1000;
+    unsigned idleInterval_ = 0;
+    bool idle_ = false;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
     std::unique_ptr<QTimer> timer_;
