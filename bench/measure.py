@@ -11,7 +11,11 @@ edits) and the clock. Measured:
   the clock counting down all the while;
 - display promptness of the clock: from each wall-clock second boundary to
   the repaint of Edit1 that shows the new second, seen as X DAMAGE on the
-  clock's window, idle and with both cores kept busy by other processes.
+  clock's window, idle and with both cores kept busy by other processes;
+- wake-ups (context switches of all threads, voluntary and involuntary,
+  from /proc/PID/task/*/status) and CPU time per second of the floor and
+  the clock, each under an Xvfb of its own with openbox managing it, the
+  clock counting down: first with the windows shown, then minimised.
 
 Prints Markdown tables, each figure of the clock as a ratio to the floor's
 and to the text floor's.
@@ -28,7 +32,7 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display as xdisplay
+from Xlib import X, display as xdisplay, protocol
 from Xlib.ext import damage
 
 sys.dont_write_bytecode = True  # keeps the source folders clean
@@ -46,25 +50,40 @@ RETURN_KEYSYM = 0xFF0D
 # --- /proc ------------------------------------------------------------------
 
 class ProcessMeter:
-    """CPU time and memory of one process, its threads included."""
+    """CPU time, wake-ups and memory of one process, its threads included."""
 
     def __init__(self, pid):
         self.pid = pid
-        self._last = {}  # tid -> last schedstat ns; keeps exited threads counted
+        # tid -> last reading, so that threads that have ended stay counted
+        self._cpu = {}
+        self._switches = {}
 
-    def cpu_ns(self):
+    def _per_thread(self, last, read):
         base = f"/proc/{self.pid}/task"
         try:
             tids = os.listdir(base)
         except FileNotFoundError:
-            return sum(self._last.values())
+            return sum(last.values())
         for tid in tids:
             try:
-                with open(f"{base}/{tid}/schedstat") as f:
-                    self._last[tid] = int(f.read().split()[0])
+                last[tid] = read(f"{base}/{tid}")
             except (FileNotFoundError, ProcessLookupError):
                 pass
-        return sum(self._last.values())
+        return sum(last.values())
+
+    def cpu_ns(self):
+        def read(task):
+            with open(f"{task}/schedstat") as f:
+                return int(f.read().split()[0])
+        return self._per_thread(self._cpu, read)
+
+    def wakeups(self):
+        """Context switches of all threads, voluntary (each sleep ends in a
+        wake-up) and involuntary (preemption)."""
+        def read(task):
+            with open(f"{task}/status") as f:
+                return sum(int(line.split()[1]) for line in f if line.startswith(("voluntary_ctxt", "nonvoluntary_ctxt")))
+        return self._per_thread(self._switches, read)
 
     def status(self, key):
         with open(f"/proc/{self.pid}/status") as f:
@@ -76,18 +95,16 @@ class ProcessMeter:
     def rss_kib(self):
         return self.status("VmRSS")
 
-    def wakeups(self):
-        """Voluntary context switches of the main thread: one a sleep."""
-        return self.status("voluntary_ctxt_switches")
-
 
 # --- X ----------------------------------------------------------------------
 
 class XServer:
-    """An Xvfb of our own, on a display number it picks itself."""
+    """An Xvfb of our own, on a display number it picks itself; managed by
+    openbox if asked."""
 
-    def __init__(self):
+    def __init__(self, managed=False):
         self.proc, self.name = session.start_xvfb()
+        self.wm = session.start_openbox(self.name) if managed else None
         self.x = xdisplay.Display(self.name)
         self.windows = xwindows.Windows(self.x)
         for ext in ("DAMAGE", "XTEST"):
@@ -113,8 +130,10 @@ class XServer:
 
     def stop(self):
         self.x.close()
-        self.proc.terminate()
-        self.proc.wait()
+        for proc in (self.wm, self.proc):
+            if proc:
+                proc.terminate()
+                proc.wait()
 
 
 class Program:
@@ -133,11 +152,14 @@ class Program:
             if left <= 0 or self.proc.poll() is not None:
                 self.stop()
                 raise RuntimeError(f"{argv[0]}: no window mapped")
-            for _, mono, ev in server.events(left):
+            for _, mono, ev in server.events(min(left, 0.05) if server.wm else left):
                 if ev.type == X.MapNotify and self.window is None:
                     if server.windows.pid(ev.window) == self.proc.pid:
                         self.window = ev.window
                         self.startup = mono - start
+            if server.wm and self.window is None:
+                # The window manager maps the client inside its frame.
+                self.window = next(iter(server.windows.of_process(self.proc.pid)), None)
         self.meter = ProcessMeter(self.proc.pid)
 
     def stop(self):
@@ -204,6 +226,52 @@ def start_countdown(program):
     if len(repaints.fields) < 2:
         raise RuntimeError("the countdown did not start: its fields do not change")
     return repaints
+
+
+ICONIC_STATE = 3
+
+
+def minimise(program, timeout=5.0):
+    """Asks the window manager to minimise the program's window, as its
+    minimise button does (ICCCM's WM_CHANGE_STATE), and waits until the
+    window's WM_STATE says it is."""
+    x = program.server.x
+    change, wm_state = x.intern_atom("WM_CHANGE_STATE"), x.intern_atom("WM_STATE")
+    event = protocol.event.ClientMessage(window=program.window, client_type=change,
+                                         data=(32, [ICONIC_STATE, 0, 0, 0, 0]))
+    program.server.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    x.sync()
+    end = time.monotonic() + timeout
+    while True:
+        prop = program.window.get_full_property(wm_state, wm_state)
+        if prop is not None and prop.value[0] == ICONIC_STATE:
+            return
+        if time.monotonic() > end:
+            raise RuntimeError("the window manager did not minimise the window")
+        time.sleep(0.05)
+
+
+def measure_idle(argvs, runtime_dir, seconds):
+    """Wake-ups and CPU per second of each program, shown and then
+    minimised, the clock (the last one) counting down throughout; each
+    under an Xvfb of its own with openbox."""
+    servers, programs = [], []
+    try:
+        servers = [XServer(managed=True) for _ in argvs]
+        programs = [Program(s, argv, program_env(s.name, runtime_dir)) for s, argv in zip(servers, argvs)]
+        start_countdown(programs[-1])
+        time.sleep(1)
+        shown, _ = sample(programs, seconds)
+        for p in programs:
+            minimise(p)
+        time.sleep(1)
+        hidden, _ = sample(programs, seconds)
+    finally:
+        for p in programs:
+            p.stop()
+        for s in servers:
+            s.stop()
+    return shown, hidden
 
 
 # --- figures ----------------------------------------------------------------
@@ -316,7 +384,7 @@ def print_tables(names, startups, figures, prompts, args):
         ("resident memory (VmRSS), steady, MiB", [f["rss"] for f in figures], 1, 1.2),
         ("resident memory (VmRSS), max, MiB", [f["rss_max"] for f in figures], 1, 1.2),
         ("of it file-backed (libraries, fonts), MiB", [f["rss_file"] for f in figures], 1, None),
-        ("wake-ups of the main thread per second", [f["wakes"] for f in figures], 0, None),
+        ("wake-ups per second (context switches, all threads)", [f["wakes"] for f in figures], 0, None),
         ("CPU per minute of its own X server, ms", [f["xcpu"] for f in figures], 1, None),
     ]
     clock = len(names) > 2
@@ -357,6 +425,22 @@ def print_tables(names, startups, figures, prompts, args):
                   f"{missed} | {count / n:.1f} | ≤ {goal}: {'met' if p99 <= goal and not missed else 'missed'} |")
 
 
+def print_idle(names, shown, hidden, seconds):
+    print("| while the clock counts down, openbox managing the window | " +
+          " | ".join(f"{n} shown | {n} minimised" for n in names) + " | goal |")
+    print("|---|" + "---|---|" * len(names) + "---|")
+    for label, key, scale, digits in (("wake-ups per second", "wakes", 1, 1),
+                                      ("CPU per second, ms", "cpu", 1 / 60, 2)):
+        cells = [fmt(f[key] * scale, digits) for pair in zip(shown, hidden) for f in pair]
+        goal = ""
+        if key == "wakes":
+            goal = f"minimised ≤ 2: {'met' if hidden[-1]['wakes'] <= 2 else 'missed'}"
+        print(f"| {label} | " + " | ".join(cells) + f" | {goal} |")
+    print()
+    print(f"Each sampled over {fmt(seconds, 0)} s, all programs at once, each under its own Xvfb with openbox; "
+          "minimised by the window manager (WM_CHANGE_STATE), as its minimise button does.")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--floor", required=True, help="the floor program (bench/floor/floor.cpp)")
@@ -364,6 +448,8 @@ def main():
     ap.add_argument("--seconds", type=float, default=60, help="sampling time (default 60)")
     ap.add_argument("--starts", type=int, default=5, help="timed starts of each (default 5)")
     ap.add_argument("--no-load", action="store_true", help="skip promptness under load")
+    ap.add_argument("--idle-seconds", type=float, default=20,
+                    help="sampling time shown and minimised (default 20; 0 skips it)")
     args = ap.parse_args()
 
     try:
@@ -381,6 +467,7 @@ def main():
     os.chmod(runtime.name, 0o700)
     servers, programs, load = [], [], None
     prompts = [None, None]
+    idle, idle_names = None, [names[0], names[-1]]
     try:
         servers = [XServer() for _ in names]
         envs = [program_env(s.name, runtime.name) for s in servers]
@@ -405,6 +492,11 @@ def main():
             prompts[1] = measure_promptness(repaints, args.seconds)
             load.stop()
             load = None
+
+        for p in programs:
+            p.stop()
+        if args.countdown and args.idle_seconds > 0:
+            idle = measure_idle([argvs[0], argvs[-1]], runtime.name, args.idle_seconds)
     finally:
         if load:
             load.stop()
@@ -415,6 +507,9 @@ def main():
         runtime.cleanup()
 
     print_tables(names, startups, figures, prompts, args)
+    if idle:
+        print()
+        print_idle(idle_names, *idle, args.idle_seconds)
     return 0
 
 

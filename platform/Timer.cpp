@@ -77,18 +77,33 @@ unsigned TTimer::Period() const {
     return idle_ && idleInterval_ != 0 ? idleInterval_ : interval_;
 }
 
+bool TTimer::Phased() const {
+    return idle_ && idleInterval_ != 0 && idlePhase_;
+}
+
+// To the next multiple of the period, or while idle with a phase, to the
+// next multiple or multiple plus the phase, whichever comes first.
+unsigned TTimer::MSecsToAlignedTick(std::int64_t nowUs) const {
+    const unsigned period = Period();
+    const unsigned toMultiple = MSecsToBoundary(nowUs, period);
+    if (!Phased()) return toMultiple;
+    const std::int64_t phaseUs = static_cast<std::int64_t>(idlePhase_() % period) * 1000;
+    return std::min(toMultiple, MSecsToBoundary(nowUs - phaseUs, period));
+}
+
 // Aims the tick after this one. An aligned tick on its boundary runs the
 // periodic timer on from there; one off it aims a single shot at the next
 // boundary instead of the next period, so that keeping aligned costs no
-// wake-up of its own. After a single shot, or a change of period, the
-// timer runs periodically again.
+// wake-up of its own; so does every tick of two phases, which no period
+// runs through. After a single shot, or a change of period, the timer runs
+// periodically again.
 void TTimer::AimNext() {
     const unsigned period = Period();
     if (Aligned(period)) {
         const std::int64_t now = wallClock_();
-        if (OffBoundary(now, period)) {
+        if (Phased() || OffBoundary(now, period)) {
             timer_->setSingleShot(true);
-            timer_->start(static_cast<int>(MSecsToBoundary(now, period)));
+            timer_->start(static_cast<int>(MSecsToAlignedTick(now)));
             return;
         }
     }
@@ -175,7 +190,7 @@ void TTimer::UpdateTimer() {
     holdsSystemTimer_ = true;
     const unsigned period = Period();
     timer_->setSingleShot(Aligned(period));
-    timer_->start(Aligned(period) ? static_cast<int>(MSecsToBoundary(wallClock_(), period)) : MSecs(period));
+    timer_->start(Aligned(period) ? static_cast<int>(MSecsToAlignedTick(wallClock_())) : MSecs(period));
 }
 
 void TTimer::ReadSetting(const std::string& name, const DesignValue& value) {

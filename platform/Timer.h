@@ -12,7 +12,9 @@
 // wall clock being slewed or stepped.
 //
 // An idle timer ticks every IdleInterval milliseconds instead, aligned the
-// same way: its owner knows when nobody needs the finer ticks.
+// same way, and just after each multiple plus the idle phase as well: its
+// owner knows when nobody needs the finer ticks, and the moments at which
+// what it shows changes.
 
 #include "Classes.h"
 
@@ -23,6 +25,8 @@
 // Microseconds since 1970 on the wall clock.
 using WallClock = std::function<std::int64_t()>;
 std::int64_t SystemWallClock();
+// Milliseconds past each multiple of the idle interval, as of now.
+using TickPhase = std::function<unsigned()>;
 
 // Milliseconds from nowUs to the first multiple of interval ms after it,
 // rounded up so that the tick falls after it: [1, interval].
@@ -54,6 +58,8 @@ public:
     void SetIdleInterval(unsigned msecs) { idleInterval_ = msecs; }
     bool Idle() const { return idle_; }
     void SetIdle(bool idle);
+    // Asked at every tick while idle; none, the default, is the multiples only.
+    void SetIdlePhase(TickPhase phase) { idlePhase_ = std::move(phase); }
 
     // Whether a system timer runs for it now.
     bool Armed() const;
@@ -78,10 +84,13 @@ private:
     void Disarm();
     bool Runs() const;
     unsigned Period() const;
+    bool Phased() const;
+    unsigned MSecsToAlignedTick(std::int64_t nowUs) const;
 
     unsigned interval_ = 1000;
     unsigned idleInterval_ = 0;
     bool idle_ = false;
+    TickPhase idlePhase_;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
     std::unique_ptr<QTimer> timer_;

@@ -20,9 +20,11 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
       MaskEdit3(Find<TMaskEdit>("MaskEdit3")),
       controls_(Button1, Edit1, MaskEdit1, MaskEdit2, MaskEdit3, DateTimePicker),
       countdown_(clock, controls_, FormatSettings()) {
-    // What the window shows changes only at whole seconds: while nobody can
-    // see it, a tick just after each is enough.
+    // What the window shows changes only at whole seconds, of the clock and
+    // of the time left: while nobody can see it, a tick just after each is
+    // enough.
     Timer1->SetIdleInterval(1000);
+    Timer1->SetIdlePhase([this] { return countdown_.FieldsPhase(); });
 }
 
 // The countdown's texts go first, then the base destroys the controls.
