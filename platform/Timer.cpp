@@ -87,7 +87,7 @@ unsigned TTimer::MSecsToAlignedTick(std::int64_t nowUs) const {
     const unsigned period = Period();
     const unsigned toMultiple = MSecsToBoundary(nowUs, period);
     if (!Phased()) return toMultiple;
-    const std::int64_t phaseUs = static_cast<std::int64_t>(idlePhase_() % period) * 1000;
+    const std::int64_t phaseUs = static_cast<std::int64_t>(idlePhase_()) * 1000;
     return std::min(toMultiple, MSecsToBoundary(nowUs - phaseUs, period));
 }
 
