@@ -38,6 +38,7 @@ from Xlib.ext import damage
 sys.dont_write_bytecode = True  # keeps the source folders clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import session  # noqa: E402
+import wakeups  # noqa: E402
 import xwindows  # noqa: E402
 
 # Client-area rectangles of the clock's window (x, y, width, height).
@@ -54,36 +55,30 @@ class ProcessMeter:
 
     def __init__(self, pid):
         self.pid = pid
-        # tid -> last reading, so that threads that have ended stay counted
-        self._cpu = {}
-        self._switches = {}
+        self._last = {}  # tid -> last schedstat ns; keeps exited threads counted
+        self._switches = {}  # tid -> last context switches, likewise
 
-    def _per_thread(self, last, read):
+    def cpu_ns(self):
         base = f"/proc/{self.pid}/task"
         try:
             tids = os.listdir(base)
         except FileNotFoundError:
-            return sum(last.values())
+            return sum(self._last.values())
         for tid in tids:
             try:
-                last[tid] = read(f"{base}/{tid}")
+                with open(f"{base}/{tid}/schedstat") as f:
+                    self._last[tid] = int(f.read().split()[0])
             except (FileNotFoundError, ProcessLookupError):
                 pass
-        return sum(last.values())
-
-    def cpu_ns(self):
-        def read(task):
-            with open(f"{task}/schedstat") as f:
-                return int(f.read().split()[0])
-        return self._per_thread(self._cpu, read)
+        return sum(self._last.values())
 
     def wakeups(self):
-        """Context switches of all threads, voluntary (each sleep ends in a
-        wake-up) and involuntary (preemption)."""
-        def read(task):
-            with open(f"{task}/status") as f:
-                return sum(int(line.split()[1]) for line in f if line.startswith(("voluntary_ctxt", "nonvoluntary_ctxt")))
-        return self._per_thread(self._switches, read)
+        """Context switches of all threads (wakeups.py)."""
+        try:
+            self._switches.update(wakeups.thread_switches(self.pid))
+        except FileNotFoundError:
+            pass
+        return sum(self._switches.values())
 
     def status(self, key):
         with open(f"/proc/{self.pid}/status") as f:
