@@ -205,22 +205,37 @@ class Repaints:
             self.take(self.server.events(left))
 
 
-def start_countdown(program):
-    """Button1 has the focus when the window first gets it; Enter clicks it.
-    With the fields at 00 00 00 that counts down to the picker's time."""
+def press_return(program):
     x = program.server.x
-    repaints = Repaints(program)
-    program.window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    x.sync()
-    time.sleep(0.3)
     keycode = x.keysym_to_keycode(RETURN_KEYSYM)
     x.xtest_fake_input(X.KeyPress, keycode)
     x.xtest_fake_input(X.KeyRelease, keycode)
     x.sync()
+
+
+def start_countdown(program):
+    """Button1 has the focus when the window first gets it; Enter clicks it.
+    With the fields at 00 00 00 that counts down to the picker's time."""
+    repaints = Repaints(program)
+    program.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    program.server.x.sync()
+    time.sleep(0.3)
+    press_return(program)
     repaints.pump(2.5)
     if len(repaints.fields) < 2:
         raise RuntimeError("the countdown did not start: its fields do not change")
     return repaints
+
+
+def restart_half_way_through_a_second(program):
+    """Stops the countdown half way through a second and starts it again:
+    the picker then holds the stop's time, milliseconds and all, so the
+    fields move on half a second away from the clock's seconds, and a
+    window nobody sees wakes for both."""
+    time.sleep((1.5 - time.time() % 1) % 1)
+    press_return(program)
+    time.sleep(0.2)
+    press_return(program)
 
 
 ICONIC_STATE = 3
@@ -248,13 +263,15 @@ def minimise(program, timeout=5.0):
 
 def measure_idle(argvs, runtime_dir, seconds):
     """Wake-ups and CPU per second of each program, shown and then
-    minimised, the clock (the last one) counting down throughout; each
-    under an Xvfb of its own with openbox."""
+    minimised, the clock (the last one) counting down throughout, its
+    fields moving on half a second from its clock; each under an Xvfb of
+    its own with openbox."""
     servers, programs = [], []
     try:
         servers = [XServer(managed=True) for _ in argvs]
         programs = [Program(s, argv, program_env(s.name, runtime_dir)) for s, argv in zip(servers, argvs)]
         start_countdown(programs[-1])
+        restart_half_way_through_a_second(programs[-1])
         time.sleep(1)
         shown, _ = sample(programs, seconds)
         for p in programs:
@@ -433,7 +450,9 @@ def print_idle(names, shown, hidden, seconds):
         print(f"| {label} | " + " | ".join(cells) + f" | {goal} |")
     print()
     print(f"Each sampled over {fmt(seconds, 0)} s, all programs at once, each under its own Xvfb with openbox; "
-          "minimised by the window manager (WM_CHANGE_STATE), as its minimise button does.")
+          "minimised by the window manager (WM_CHANGE_STATE), as its minimise button does. "
+          "The countdown was stopped and started again half way through a second, so its fields "
+          "move on half a second from its clock.")
 
 
 def main():
