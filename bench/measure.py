@@ -331,8 +331,20 @@ class Load:
 
 
 def sample(programs, seconds, repaints=None):
-    """CPU and memory of the programs over the same seconds. Samples fall
-    on the half second, away from the clock's second boundaries."""
+    """CPU and memory of the programs over the same whole seconds. Samples
+    fall a quarter past each second, away from the moments the clock's
+    window changes (its seconds, and the half second where the wake-ups
+    run puts its fields), so that a whole number of its ticks lies between
+    the first and the last."""
+    def wait_for_quarter_past():
+        now_wall = time.clock_gettime(time.CLOCK_REALTIME)
+        wait = (math.floor(now_wall) + 1.25 - now_wall) % 1.0 or 1.0
+        if repaints:
+            repaints.pump(wait)
+        else:
+            time.sleep(wait)
+
+    wait_for_quarter_past()
     servers = [ProcessMeter(p.server.proc.pid) for p in programs]
     cpu = [[p.meter.cpu_ns()] for p in programs]
     xcpu0 = [m.cpu_ns() for m in servers]
@@ -340,17 +352,9 @@ def sample(programs, seconds, repaints=None):
     mem = [[] for _ in programs]
     t0 = time.monotonic()
     wall_begin = time.clock_gettime(time.CLOCK_REALTIME)
-    end = t0 + seconds
-    while True:
-        now_wall = time.clock_gettime(time.CLOCK_REALTIME)
-        wait = (math.floor(now_wall) + 1.5 - now_wall) % 1.0 or 1.0
-        wait = min(wait, end - time.monotonic())
-        if wait <= 0:
-            break
-        if repaints:
-            repaints.pump(wait)
-        else:
-            time.sleep(wait)
+    whole_seconds = max(1, round(seconds))
+    for _ in range(whole_seconds):
+        wait_for_quarter_past()
         for i, p in enumerate(programs):
             cpu[i].append(p.meter.cpu_ns())
             mem[i].append((p.meter.rss_kib(), p.meter.status("RssFile")))
@@ -363,7 +367,7 @@ def sample(programs, seconds, repaints=None):
             cpu=(cpu[i][-1] - cpu[i][0]) / (t1 - t0) * 60 / 1e6,  # ms per minute
             cpu_samples=cpu[i],
             xcpu=(servers[i].cpu_ns() - xcpu0[i]) / (t1 - t0) * 60 / 1e6,
-            wakes=(p.meter.wakeups() - wake0[i]) / (t1 - t0),
+            wakes=(p.meter.wakeups() - wake0[i]) / whole_seconds,
             rss=statistics.median(m[0] for m in steady) / 1024,
             rss_max=max(m[0] for m in mem[i]) / 1024,
             rss_file=statistics.median(m[1] for m in steady) / 1024))
