@@ -11,7 +11,11 @@ edits) and the clock. Measured:
   the clock counting down all the while;
 - display promptness of the clock: from each wall-clock second boundary to
   the repaint of Edit1 that shows the new second, seen as X DAMAGE on the
-  clock's window, idle and with both cores kept busy by other processes.
+  clock's window, idle and with both cores kept busy by other processes;
+- wake-ups (context switches of all threads, voluntary and involuntary,
+  from /proc/PID/task/*/status) and CPU time per second of the floor and
+  the clock, each under an Xvfb of its own with openbox managing it, the
+  clock counting down: first with the windows shown, then minimised.
 
 Prints Markdown tables, each figure of the clock as a ratio to the floor's
 and to the text floor's.
@@ -28,7 +32,7 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display as xdisplay
+from Xlib import X, display as xdisplay, protocol
 from Xlib.ext import damage
 
 sys.dont_write_bytecode = True  # keeps the source folders clean
@@ -47,11 +51,12 @@ RETURN_KEYSYM = 0xFF0D
 # --- /proc ------------------------------------------------------------------
 
 class ProcessMeter:
-    """CPU time and memory of one process, its threads included."""
+    """CPU time, wake-ups and memory of one process, its threads included."""
 
     def __init__(self, pid):
         self.pid = pid
         self._last = {}  # tid -> last schedstat ns; keeps exited threads counted
+        self._switches = {}  # tid -> last context switches, likewise
 
     def cpu_ns(self):
         base = f"/proc/{self.pid}/task"
@@ -67,24 +72,30 @@ class ProcessMeter:
                 pass
         return sum(self._last.values())
 
+    def wakeups(self):
+        """Context switches of all threads (procfs.py)."""
+        try:
+            self._switches.update(procfs.thread_switches(self.pid))
+        except FileNotFoundError:
+            pass
+        return sum(self._switches.values())
+
     def status(self, key):
         return procfs.status(self.pid, key) or 0
 
     def rss_kib(self):
         return self.status("VmRSS")
 
-    def wakeups(self):
-        """Voluntary context switches of the main thread: one a sleep."""
-        return self.status("voluntary_ctxt_switches")
-
 
 # --- X ----------------------------------------------------------------------
 
 class XServer:
-    """An Xvfb of our own, on a display number it picks itself."""
+    """An Xvfb of our own, on a display number it picks itself; managed by
+    openbox if asked."""
 
-    def __init__(self):
+    def __init__(self, managed=False):
         self.proc, self.name = session.start_xvfb()
+        self.wm = session.start_openbox(self.name) if managed else None
         self.x = xdisplay.Display(self.name)
         self.windows = xwindows.Windows(self.x)
         for ext in ("DAMAGE", "XTEST"):
@@ -110,8 +121,10 @@ class XServer:
 
     def stop(self):
         self.x.close()
-        self.proc.terminate()
-        self.proc.wait()
+        for proc in (self.wm, self.proc):
+            if proc:
+                proc.terminate()
+                proc.wait()
 
 
 class Program:
@@ -130,11 +143,14 @@ class Program:
             if left <= 0 or self.proc.poll() is not None:
                 self.stop()
                 raise RuntimeError(f"{argv[0]}: no window mapped")
-            for _, mono, ev in server.events(left):
+            for _, mono, ev in server.events(min(left, 0.05) if server.wm else left):
                 if ev.type == X.MapNotify and self.window is None:
                     if server.windows.pid(ev.window) == self.proc.pid:
                         self.window = ev.window
                         self.startup = mono - start
+            if server.wm and self.window is None:
+                # The window manager maps the client inside its frame.
+                self.window = next(iter(server.windows.of_process(self.proc.pid)), None)
         self.meter = ProcessMeter(self.proc.pid)
 
     def stop(self):
@@ -185,22 +201,85 @@ class Repaints:
             self.take(self.server.events(left))
 
 
-def start_countdown(program):
-    """Button1 has the focus when the window first gets it; Enter clicks it.
-    With the fields at 00 00 00 that counts down to the picker's time."""
+def press_return(program):
     x = program.server.x
-    repaints = Repaints(program)
-    program.window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    x.sync()
-    time.sleep(0.3)
     keycode = x.keysym_to_keycode(RETURN_KEYSYM)
     x.xtest_fake_input(X.KeyPress, keycode)
     x.xtest_fake_input(X.KeyRelease, keycode)
     x.sync()
+
+
+def start_countdown(program):
+    """Button1 has the focus when the window first gets it; Enter clicks it.
+    With the fields at 00 00 00 that counts down to the picker's time."""
+    repaints = Repaints(program)
+    program.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    program.server.x.sync()
+    time.sleep(0.3)
+    press_return(program)
     repaints.pump(2.5)
     if len(repaints.fields) < 2:
         raise RuntimeError("the countdown did not start: its fields do not change")
     return repaints
+
+
+def restart_half_way_through_a_second(program):
+    """Stops the countdown half way through a second and starts it again:
+    the picker then holds the stop's time, milliseconds and all, so the
+    fields move on half a second away from the clock's seconds, and a
+    window nobody sees wakes for both."""
+    time.sleep((1.5 - time.time() % 1) % 1)
+    press_return(program)
+    time.sleep(0.2)
+    press_return(program)
+
+
+ICONIC_STATE = 3
+
+
+def minimise(program, timeout=5.0):
+    """Asks the window manager to minimise the program's window, as its
+    minimise button does (ICCCM's WM_CHANGE_STATE), and waits until the
+    window's WM_STATE says it is."""
+    x = program.server.x
+    change, wm_state = x.intern_atom("WM_CHANGE_STATE"), x.intern_atom("WM_STATE")
+    event = protocol.event.ClientMessage(window=program.window, client_type=change,
+                                         data=(32, [ICONIC_STATE, 0, 0, 0, 0]))
+    program.server.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    x.sync()
+    end = time.monotonic() + timeout
+    while True:
+        prop = program.window.get_full_property(wm_state, wm_state)
+        if prop is not None and prop.value[0] == ICONIC_STATE:
+            return
+        if time.monotonic() > end:
+            raise RuntimeError("the window manager did not minimise the window")
+        time.sleep(0.05)
+
+
+def measure_idle(argvs, runtime_dir, seconds):
+    """Wake-ups and CPU per second of each program, shown and then
+    minimised, the clock (the last one) counting down throughout, its
+    fields moving on half a second from its clock; each under an Xvfb of
+    its own with openbox."""
+    servers, programs = [], []
+    try:
+        servers = [XServer(managed=True) for _ in argvs]
+        programs = [Program(s, argv, program_env(s.name, runtime_dir)) for s, argv in zip(servers, argvs)]
+        start_countdown(programs[-1])
+        restart_half_way_through_a_second(programs[-1])
+        time.sleep(1)
+        shown, _ = sample(programs, seconds)
+        for p in programs:
+            minimise(p)
+        time.sleep(1)
+        hidden, _ = sample(programs, seconds)
+    finally:
+        for p in programs:
+            p.stop()
+        for s in servers:
+            s.stop()
+    return shown, hidden
 
 
 # --- figures ----------------------------------------------------------------
@@ -248,8 +327,20 @@ class Load:
 
 
 def sample(programs, seconds, repaints=None):
-    """CPU and memory of the programs over the same seconds. Samples fall
-    on the half second, away from the clock's second boundaries."""
+    """CPU and memory of the programs over the same whole seconds. Samples
+    fall a quarter past each second, away from the moments the clock's
+    window changes (its seconds, and the half second where the wake-ups
+    run puts its fields), so that a whole number of its ticks lies between
+    the first and the last."""
+    def wait_for_quarter_past():
+        now_wall = time.clock_gettime(time.CLOCK_REALTIME)
+        wait = (math.floor(now_wall) + 1.25 - now_wall) % 1.0 or 1.0
+        if repaints:
+            repaints.pump(wait)
+        else:
+            time.sleep(wait)
+
+    wait_for_quarter_past()
     servers = [ProcessMeter(p.server.proc.pid) for p in programs]
     cpu = [[p.meter.cpu_ns()] for p in programs]
     xcpu0 = [m.cpu_ns() for m in servers]
@@ -257,17 +348,9 @@ def sample(programs, seconds, repaints=None):
     mem = [[] for _ in programs]
     t0 = time.monotonic()
     wall_begin = time.clock_gettime(time.CLOCK_REALTIME)
-    end = t0 + seconds
-    while True:
-        now_wall = time.clock_gettime(time.CLOCK_REALTIME)
-        wait = (math.floor(now_wall) + 1.5 - now_wall) % 1.0 or 1.0
-        wait = min(wait, end - time.monotonic())
-        if wait <= 0:
-            break
-        if repaints:
-            repaints.pump(wait)
-        else:
-            time.sleep(wait)
+    whole_seconds = max(1, round(seconds))
+    for _ in range(whole_seconds):
+        wait_for_quarter_past()
         for i, p in enumerate(programs):
             cpu[i].append(p.meter.cpu_ns())
             mem[i].append((p.meter.rss_kib(), p.meter.status("RssFile")))
@@ -280,7 +363,7 @@ def sample(programs, seconds, repaints=None):
             cpu=(cpu[i][-1] - cpu[i][0]) / (t1 - t0) * 60 / 1e6,  # ms per minute
             cpu_samples=cpu[i],
             xcpu=(servers[i].cpu_ns() - xcpu0[i]) / (t1 - t0) * 60 / 1e6,
-            wakes=(p.meter.wakeups() - wake0[i]) / (t1 - t0),
+            wakes=(p.meter.wakeups() - wake0[i]) / whole_seconds,
             rss=statistics.median(m[0] for m in steady) / 1024,
             rss_max=max(m[0] for m in mem[i]) / 1024,
             rss_file=statistics.median(m[1] for m in steady) / 1024))
@@ -313,7 +396,7 @@ def print_tables(names, startups, figures, prompts, args):
         ("resident memory (VmRSS), steady, MiB", [f["rss"] for f in figures], 1, 1.2),
         ("resident memory (VmRSS), max, MiB", [f["rss_max"] for f in figures], 1, 1.2),
         ("of it file-backed (libraries, fonts), MiB", [f["rss_file"] for f in figures], 1, None),
-        ("wake-ups of the main thread per second", [f["wakes"] for f in figures], 0, None),
+        ("wake-ups per second (context switches, all threads)", [f["wakes"] for f in figures], 0, None),
         ("CPU per minute of its own X server, ms", [f["xcpu"] for f in figures], 1, None),
     ]
     clock = len(names) > 2
@@ -354,6 +437,24 @@ def print_tables(names, startups, figures, prompts, args):
                   f"{missed} | {count / n:.1f} | ≤ {goal}: {'met' if p99 <= goal and not missed else 'missed'} |")
 
 
+def print_idle(names, shown, hidden, seconds):
+    print("| while the clock counts down, openbox managing the window | " +
+          " | ".join(f"{n} shown | {n} minimised" for n in names) + " | goal |")
+    print("|---|" + "---|---|" * len(names) + "---|")
+    for label, key, scale, digits in (("wake-ups per second", "wakes", 1, 1),
+                                      ("CPU per second, ms", "cpu", 1 / 60, 2)):
+        cells = [fmt(f[key] * scale, digits) for pair in zip(shown, hidden) for f in pair]
+        goal = ""
+        if key == "wakes":
+            goal = f"minimised ≤ 2: {'met' if hidden[-1]['wakes'] <= 2 else 'missed'}"
+        print(f"| {label} | " + " | ".join(cells) + f" | {goal} |")
+    print()
+    print(f"Each sampled over {fmt(seconds, 0)} s, all programs at once, each under its own Xvfb with openbox; "
+          "minimised by the window manager (WM_CHANGE_STATE), as its minimise button does. "
+          "The countdown was stopped and started again half way through a second, so its fields "
+          "move on half a second from its clock.")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--floor", required=True, help="the floor program (bench/floor/floor.cpp)")
@@ -361,6 +462,8 @@ def main():
     ap.add_argument("--seconds", type=float, default=60, help="sampling time (default 60)")
     ap.add_argument("--starts", type=int, default=5, help="timed starts of each (default 5)")
     ap.add_argument("--no-load", action="store_true", help="skip promptness under load")
+    ap.add_argument("--idle-seconds", type=float, default=20,
+                    help="sampling time shown and minimised (default 20; 0 skips it)")
     args = ap.parse_args()
 
     try:
@@ -378,6 +481,7 @@ def main():
     os.chmod(runtime.name, 0o700)
     servers, programs, load = [], [], None
     prompts = [None, None]
+    idle, idle_names = None, [names[0], names[-1]]
     try:
         servers = [XServer() for _ in names]
         envs = [program_env(s.name, runtime.name) for s in servers]
@@ -402,6 +506,11 @@ def main():
             prompts[1] = measure_promptness(repaints, args.seconds)
             load.stop()
             load = None
+
+        for p in programs:
+            p.stop()
+        if args.countdown and args.idle_seconds > 0:
+            idle = measure_idle([argvs[0], argvs[-1]], runtime.name, args.idle_seconds)
     finally:
         if load:
             load.stop()
@@ -412,6 +521,9 @@ def main():
         runtime.cleanup()
 
     print_tables(names, startups, figures, prompts, args)
+    if idle:
+        print()
+        print_idle(idle_names, *idle, args.idle_seconds)
     return 0
 
 

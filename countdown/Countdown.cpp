@@ -185,3 +185,11 @@ Countdown::Moment Countdown::NextPickedTime(std::int64_t pickedMs) const {
 }
 
 void Countdown::ShowRemainingTime() { fields_.Show(state_.RemainingTime); }
+
+// The fields cut the time left to whole seconds, so they move on where the
+// clock's milliseconds pass the end's: counting down a millisecond after
+// them, counting up at them, a millisecond before this phase.
+unsigned Countdown::FieldsPhase() const {
+    if (!state_.Running) return 0;
+    return static_cast<unsigned>(((TotalMSecs(state_.EndTime) + 1) % 1000 + 1000) % 1000);
+}

@@ -40,6 +40,9 @@ public:
     const CountdownState& State() const { return state_; }
     // TimeText, HourText, MinuteText and SecondText of the last showing.
     const RemainingTimeFields& Fields() const { return fields_; }
+    // The millisecond of every second of the clock from which the fields
+    // show a new time left, while running; 0 while stopped: [0, 999].
+    unsigned FieldsPhase() const;
 
 private:
     // A local time with its offset, as the state keeps CurrentTime and EndTime.

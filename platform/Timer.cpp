@@ -40,27 +40,68 @@ TTimer::TTimer(TComponent* Owner) : TComponent(Owner), timer_(std::make_unique<Q
     // repeated, so ticks merge instead of queueing.
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-        if (Aligned()) KeepAligned();
+        AimNext();
         Tick();
     });
 }
 
-bool TTimer::Aligned() const {
-    return interval_ != 0 && 1000 % interval_ == 0;
+namespace {
+bool Aligned(unsigned period) {
+    return period != 0 && 1000 % period == 0;
 }
 
-// A tick on its boundary runs the periodic timer on from there; one off
-// it aims a single shot at the next boundary instead of the next period,
-// so that keeping aligned costs no wake-up of its own.
-void TTimer::KeepAligned() {
-    const std::int64_t now = wallClock_();
-    if (OffBoundary(now, interval_)) {
-        timer_->setSingleShot(true);
-        timer_->start(static_cast<int>(MSecsToBoundary(now, interval_)));
-    } else if (timer_->isSingleShot()) {
-        timer_->setSingleShot(false);
-        timer_->start(static_cast<int>(interval_));
+int MSecs(unsigned period) {
+    return static_cast<int>(std::min<unsigned>(period, INT_MAX));
+}
+}  // namespace
+
+// The ticks come every Interval, or every IdleInterval while idle.
+unsigned TTimer::Period() const {
+    return idle_ && idleInterval_ != 0 ? idleInterval_ : interval_;
+}
+
+bool TTimer::Phased() const {
+    return idle_ && idleInterval_ != 0 && idlePhase_;
+}
+
+// To the next multiple of the period, or while idle with a phase, to the
+// next multiple or multiple plus the phase, whichever comes first.
+unsigned TTimer::MSecsToAlignedTick(std::int64_t nowUs) const {
+    const unsigned period = Period();
+    const unsigned toMultiple = MSecsToBoundary(nowUs, period);
+    if (!Phased()) return toMultiple;
+    const std::int64_t phaseUs = static_cast<std::int64_t>(idlePhase_()) * 1000;
+    return std::min(toMultiple, MSecsToBoundary(nowUs - phaseUs, period));
+}
+
+// Aims the tick after this one. An aligned tick on its boundary runs the
+// periodic timer on from there; one off it aims a single shot at the next
+// boundary instead of the next period, so that keeping aligned costs no
+// wake-up of its own; so does every tick of two phases, which no period
+// runs through. After a single shot, or a change of period, the timer runs
+// periodically again.
+void TTimer::AimNext() {
+    const unsigned period = Period();
+    if (Aligned(period)) {
+        const std::int64_t now = wallClock_();
+        if (Phased() || OffBoundary(now, period)) {
+            timer_->setSingleShot(true);
+            timer_->start(static_cast<int>(MSecsToAlignedTick(now)));
+            return;
+        }
     }
+    if (timer_->isSingleShot() || timer_->interval() != MSecs(period)) {
+        timer_->setSingleShot(false);
+        timer_->start(MSecs(period));
+    }
+}
+
+void TTimer::SetIdle(bool idle) {
+    if (idle == idle_) return;
+    idle_ = idle;
+    if (idle_ || !Runs()) return;
+    timer_->setSingleShot(true);
+    timer_->start(0);
 }
 
 void TTimer::SetWallClock(WallClock clock) {
@@ -118,12 +159,16 @@ void TTimer::Disarm() {
     timer_->stop();
 }
 
+bool TTimer::Runs() const {
+    return interval_ != 0 && enabled_ && onTimer_;
+}
+
 void TTimer::UpdateTimer() {
     Disarm();
-    if (interval_ == 0 || !enabled_ || !onTimer_) return;
-    timer_->setSingleShot(Aligned());
-    timer_->start(static_cast<int>(Aligned() ? MSecsToBoundary(wallClock_(), interval_)
-                                             : std::min<unsigned>(interval_, INT_MAX)));
+    if (!Runs()) return;
+    const unsigned period = Period();
+    timer_->setSingleShot(Aligned(period));
+    timer_->start(Aligned(period) ? static_cast<int>(MSecsToAlignedTick(wallClock_())) : MSecs(period));
 }
 
 void TTimer::ReadSetting(const std::string& name, const DesignValue& value) {

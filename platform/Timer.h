@@ -10,6 +10,11 @@
 // again: the toolkit's timer keeps a phase of its own on the
 // monotonic clock, which late ticks shift and which knows nothing of the
 // wall clock being slewed or stepped.
+//
+// An idle timer ticks every IdleInterval milliseconds instead, aligned the
+// same way, and just after each multiple plus the idle phase as well: its
+// owner knows when nobody needs the finer ticks, and the moments at which
+// what it shows changes.
 
 #include "Classes.h"
 
@@ -20,6 +25,8 @@
 // Microseconds since 1970 on the wall clock.
 using WallClock = std::function<std::int64_t()>;
 std::int64_t SystemWallClock();
+// Milliseconds past each multiple of the idle interval, as of now.
+using TickPhase = std::function<unsigned()>;
 
 // Milliseconds from nowUs to the first multiple of interval ms after it,
 // rounded up so that the tick falls after it: [1, interval].
@@ -43,6 +50,16 @@ public:
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
 
+    // The interval while idle; 0, the default, keeps Interval. Both it and
+    // going idle take effect from the next tick, so a tick already due
+    // still comes. Leaving idle ticks at once, then every Interval again.
+    unsigned IdleInterval() const { return idleInterval_; }
+    void SetIdleInterval(unsigned msecs) { idleInterval_ = msecs; }
+    bool Idle() const { return idle_; }
+    void SetIdle(bool idle);
+    // Asked at every tick while idle; none, the default, is the multiples only.
+    void SetIdlePhase(TickPhase phase) { idlePhase_ = std::move(phase); }
+
     // Whether a system timer runs for it now.
     bool Armed() const;
     // Milliseconds to the next tick; -1 when not armed.
@@ -55,12 +72,18 @@ public:
 
 private:
     void Tick();
-    void KeepAligned();
+    void AimNext();
     void UpdateTimer();
     void Disarm();
-    bool Aligned() const;
+    bool Runs() const;
+    unsigned Period() const;
+    bool Phased() const;
+    unsigned MSecsToAlignedTick(std::int64_t nowUs) const;
 
     unsigned interval_ = 1000;
+    unsigned idleInterval_ = 0;
+    bool idle_ = false;
+    TickPhase idlePhase_;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
     std::unique_ptr<QTimer> timer_;

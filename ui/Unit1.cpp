@@ -28,6 +28,11 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
     for (TMaskEdit* field : {MaskEdit1, MaskEdit2, MaskEdit3})
         field->SetOnChange([this](TObject*) { DescribeRemainingTime(); });
     DescribeRemainingTime();
+    // What the window shows changes only at whole seconds, of the clock and
+    // of the time left: while nobody can see it, a tick just after each is
+    // enough.
+    Timer1->SetIdleInterval(1000);
+    Timer1->SetIdlePhase([this] { return countdown_.FieldsPhase(); });
 }
 
 // The countdown's texts go first, then the base destroys the controls.

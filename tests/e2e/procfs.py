@@ -1,5 +1,12 @@
 """What /proc says of a running process, for the scripts that watch the
-program from outside."""
+program from outside: its status lines, and its wake-ups, the context
+switches of all its threads, voluntary (each sleep ends in one) and
+involuntary (preemption). The benchmark and the end-to-end tests count
+them alike."""
+
+import os
+
+SWITCHES = ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")
 
 
 def status(pid, key):
@@ -10,3 +17,21 @@ def status(pid, key):
             if line.startswith(key + ":"):
                 return int(line.split()[1])
     return None
+
+
+def thread_switches(pid):
+    """{thread id: context switches so far} of the live threads of pid."""
+    out = {}
+    base = f"/proc/{pid}/task"
+    for tid in os.listdir(base):
+        try:
+            with open(f"{base}/{tid}/status") as f:
+                out[tid] = sum(int(line.split()[1]) for line in f if line.startswith(SWITCHES))
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # the thread ended
+    return out
+
+
+def context_switches(pid):
+    """All the context switches of pid's live threads so far."""
+    return sum(thread_switches(pid).values())

@@ -278,6 +278,24 @@ TEST_F(Window, RemainingTimeReadsAsOnePhraseThatFollowsTheFields) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form.MaskEdit1->Widget())->text(QAccessible::Name), QString::fromUtf8("시간"));
 }
 
+// Nobody sees a minimised window: it ticks just after each second of the
+// clock and where the time left moves on, at the end's millisecond plus one.
+TEST_F(Window, MinimisedTicksAtTheClockSecondsAndWhereTheFieldsChange) {
+    TForm1& form = Create();
+    ShowAndActivate(form);
+    clock.Advance(231);
+    QTest::qWait(50);  // ticks read it: the press takes the time of the last
+    form.MaskEdit3->SetText("03");
+    form.Button1->Click();  // ends at 14:00:03.231
+    form.Timer1->SetWallClock([] { return std::int64_t{1'700'000'000'100'000}; });  // 100 ms into a second
+    form.Widget()->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Timer1->MSecsToNextTick() > 20; }));  // on the idle aim
+    EXPECT_LE(form.Timer1->MSecsToNextTick(), 132);
+    EXPECT_GE(form.Timer1->MSecsToNextTick(), 100);
+    form.Widget()->showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer1->MSecsToNextTick() <= 10; }));
+}
+
 // ------------------------------------------------------------ scaling
 
 TEST_F(Window, ScalesToAScreenOf120PixelsPerInch) {
