@@ -32,6 +32,7 @@ sys.path.insert(0, HERE)
 
 import session  # noqa: E402
 import wakeups  # noqa: E402
+import xwindows  # noqa: E402
 
 WHOLE_RUN_LIMIT = 50  # seconds; the ctest timeout is above it, so clean-up gets its turn
 
@@ -686,15 +687,10 @@ def start_up_lines_shown_once_the_display_is_up(program):
 
 # --- a window nobody sees --------------------------------------------------------
 
-ICONIC_STATE = 3  # ICCCM WM_STATE
-
-
 def iconic(clock):
     """Whether the window manager holds the window minimised, and it is
     unmapped."""
-    atom = clock.x.d.intern_atom("WM_STATE")
-    prop = clock.xwindow.get_full_property(atom, atom)
-    return (prop is not None and prop.value[0] == ICONIC_STATE
+    return (clock.x.windows.wm_state(clock.xwindow) == xwindows.ICONIC_STATE
             and clock.xwindow.get_attributes().map_state == clock.dt.X.IsUnmapped)
 
 
