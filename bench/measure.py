@@ -490,13 +490,16 @@ def print_idle(shown, on_second, half_way, seconds):
     print("| while the clock counts down, openbox managing the window | " +
           " | ".join(name for name, _ in columns) + " | goal |")
     print("|---|" + "---|" * len(columns) + "---|")
-    worst = max(on_second[clock]["wakes"], half_way[clock]["wakes"])
-    for label, key, scale, digits, goal in (
-            ("wake-ups per second", "wakes", 1, 2,
+    # The program's own wake-ups: what preemption by other processes adds
+    # depends on the machine's other work.
+    worst = max(f["wakes"] - f["preempted"] for f in (on_second[clock], half_way[clock]))
+    for label, value, goal in (
+            ("wake-ups per second", lambda f: fmt(f["wakes"], 2), ""),
+            ("of them involuntary (another process took the core)", lambda f: fmt(f["preempted"], 2), ""),
+            ("the program's own (voluntary)", lambda f: fmt(f["wakes"] - f["preempted"], 2),
              f"minimised ≤ 2: {'met' if worst <= 2 else 'missed'}"),
-            ("of them involuntary (another process took the core)", "preempted", 1, 2, ""),
-            ("CPU per second, ms", "cpu", 1 / 60, 2, "")):
-        print(f"| {label} | " + " | ".join(fmt(f[key] * scale, digits) for _, f in columns) + f" | {goal} |")
+            ("CPU per second, ms", lambda f: fmt(f["cpu"] / 60, 2), "")):
+        print(f"| {label} | " + " | ".join(value(f) for _, f in columns) + f" | {goal} |")
     print()
     print(f"Each sampled over {fmt(seconds, 0)} whole seconds, all programs at once, each under its own "
           "Xvfb with openbox; minimised by the window manager (WM_CHANGE_STATE), as its minimise button "
