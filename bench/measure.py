@@ -15,7 +15,7 @@ edits) and the clock. Measured:
 - wake-ups (context switches of all threads, voluntary and involuntary,
   from /proc/PID/task/*/status) and CPU time per second of the floor and
   the clock, each under an Xvfb of its own with openbox managing it, the
-  clock counting down: first with the windows shown, then minimised.
+  clock counting down, shown and minimised.
 
 Prints Markdown tables, each figure of the clock as a ratio to the floor's
 and to the text floor's.
@@ -57,6 +57,7 @@ class ProcessMeter:
         self.pid = pid
         self._last = {}  # tid -> last schedstat ns; keeps exited threads counted
         self._switches = {}  # tid -> last context switches, likewise
+        self._preemptions = {}  # tid -> last involuntary ones, likewise
 
     def cpu_ns(self):
         base = f"/proc/{self.pid}/task"
@@ -74,11 +75,18 @@ class ProcessMeter:
 
     def wakeups(self):
         """Context switches of all threads (procfs.py)."""
+        return self._switches_of(self._switches, (procfs.VOLUNTARY, procfs.INVOLUNTARY))
+
+    def preemptions(self):
+        """Of them the involuntary ones: other processes took the core."""
+        return self._switches_of(self._preemptions, (procfs.INVOLUNTARY,))
+
+    def _switches_of(self, last, kinds):
         try:
-            self._switches.update(procfs.thread_switches(self.pid))
+            last.update(procfs.thread_switches(self.pid, kinds))
         except FileNotFoundError:
             pass
-        return sum(self._switches.values())
+        return sum(last.values())
 
     def status(self, key):
         return procfs.status(self.pid, key) or 0
@@ -234,52 +242,80 @@ def restart_half_way_through_a_second(program):
     press_return(program)
 
 
-ICONIC_STATE = 3
-
-
-def minimise(program, timeout=5.0):
-    """Asks the window manager to minimise the program's window, as its
-    minimise button does (ICCCM's WM_CHANGE_STATE), and waits until the
-    window's WM_STATE says it is."""
-    x = program.server.x
-    change, wm_state = x.intern_atom("WM_CHANGE_STATE"), x.intern_atom("WM_STATE")
-    event = protocol.event.ClientMessage(window=program.window, client_type=change,
-                                         data=(32, [ICONIC_STATE, 0, 0, 0, 0]))
-    program.server.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-    x.sync()
+def wait_for_state(program, state, what, timeout=5.0):
+    """Waits until the window manager gives the window the WM_STATE state."""
     end = time.monotonic() + timeout
     while True:
-        prop = program.window.get_full_property(wm_state, wm_state)
-        if prop is not None and prop.value[0] == ICONIC_STATE:
+        if program.server.windows.wm_state(program.window) == state:
             return
         if time.monotonic() > end:
-            raise RuntimeError("the window manager did not minimise the window")
+            raise RuntimeError(f"the window manager did not {what} the window")
         time.sleep(0.05)
 
 
+def ask_window_manager(program, message, data):
+    x = program.server.x
+    event = protocol.event.ClientMessage(window=program.window, client_type=x.intern_atom(message),
+                                         data=(32, data + [0] * (5 - len(data))))
+    program.server.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    x.sync()
+
+
+def minimise(program):
+    """As the window's minimise button does (ICCCM's WM_CHANGE_STATE)."""
+    ask_window_manager(program, "WM_CHANGE_STATE", [xwindows.ICONIC_STATE])
+    wait_for_state(program, xwindows.ICONIC_STATE, "minimise")
+
+
+def restore(program):
+    """As a click on its taskbar entry does (EWMH's _NET_ACTIVE_WINDOW, from
+    a pager); the keyboard focus goes back to it."""
+    ask_window_manager(program, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime])
+    wait_for_state(program, xwindows.NORMAL_STATE, "restore")
+    time.sleep(0.3)
+    program.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    program.server.x.sync()
+    time.sleep(0.3)
+
+
+# Qt's own timers fire a few times once a window is minimised (at about 2
+# and 22 s here), then no more: a window minimised for an afternoon pays
+# what follows them.
+SETTLE = 25
+
+
 def measure_idle(argvs, runtime_dir, seconds):
-    """Wake-ups and CPU per second of each program, shown and then
-    minimised, the clock (the last one) counting down throughout, its
-    fields moving on half a second from its clock; each under an Xvfb of
-    its own with openbox."""
+    """Wake-ups and CPU per second of each program, the clock (the last one)
+    counting down throughout, each under an Xvfb of its own with openbox:
+    minimised with the end on one of the clock's seconds; then shown, and
+    minimised again, after a stop and a new start half way through a
+    second, which puts the end, and so every change of the fields, half a
+    second from the clock's. Returns the three samples."""
     servers, programs = [], []
     try:
         servers = [XServer(managed=True) for _ in argvs]
         programs = [Program(s, argv, program_env(s.name, runtime_dir)) for s, argv in zip(servers, argvs)]
-        start_countdown(programs[-1])
-        restart_half_way_through_a_second(programs[-1])
+        clock = programs[-1]
+        start_countdown(clock)
+        for p in programs:
+            minimise(p)
+        time.sleep(SETTLE)
+        on_second, _ = sample(programs, seconds)
+        for p in programs:
+            restore(p)
+        restart_half_way_through_a_second(clock)
         time.sleep(1)
         shown, _ = sample(programs, seconds)
         for p in programs:
             minimise(p)
-        time.sleep(1)
-        hidden, _ = sample(programs, seconds)
+        time.sleep(SETTLE)
+        half_way, _ = sample(programs, seconds)
     finally:
         for p in programs:
             p.stop()
         for s in servers:
             s.stop()
-    return shown, hidden
+    return shown, on_second, half_way
 
 
 # --- figures ----------------------------------------------------------------
@@ -345,6 +381,7 @@ def sample(programs, seconds, repaints=None):
     cpu = [[p.meter.cpu_ns()] for p in programs]
     xcpu0 = [m.cpu_ns() for m in servers]
     wake0 = [p.meter.wakeups() for p in programs]
+    preempt0 = [p.meter.preemptions() for p in programs]
     mem = [[] for _ in programs]
     t0 = time.monotonic()
     wall_begin = time.clock_gettime(time.CLOCK_REALTIME)
@@ -364,6 +401,7 @@ def sample(programs, seconds, repaints=None):
             cpu_samples=cpu[i],
             xcpu=(servers[i].cpu_ns() - xcpu0[i]) / (t1 - t0) * 60 / 1e6,
             wakes=(p.meter.wakeups() - wake0[i]) / whole_seconds,
+            preempted=(p.meter.preemptions() - preempt0[i]) / whole_seconds,
             rss=statistics.median(m[0] for m in steady) / 1024,
             rss_max=max(m[0] for m in mem[i]) / 1024,
             rss_file=statistics.median(m[1] for m in steady) / 1024))
@@ -437,22 +475,34 @@ def print_tables(names, startups, figures, prompts, args):
                   f"{missed} | {count / n:.1f} | ≤ {goal}: {'met' if p99 <= goal and not missed else 'missed'} |")
 
 
-def print_idle(names, shown, hidden, seconds):
+def print_idle(shown, on_second, half_way, seconds):
+    """Floor and clock, shown and minimised; the clock minimised twice, its
+    end on one of its seconds and half a second from them."""
+    floor, clock = 0, -1
+    columns = [("floor shown", shown[floor]), ("floor minimised", half_way[floor]),
+               ("countdown shown", shown[clock]),
+               ("countdown minimised, end on a second", on_second[clock]),
+               ("countdown minimised, end half a second off", half_way[clock])]
     print("| while the clock counts down, openbox managing the window | " +
-          " | ".join(f"{n} shown | {n} minimised" for n in names) + " | goal |")
-    print("|---|" + "---|---|" * len(names) + "---|")
-    for label, key, scale, digits in (("wake-ups per second", "wakes", 1, 1),
-                                      ("CPU per second, ms", "cpu", 1 / 60, 2)):
-        cells = [fmt(f[key] * scale, digits) for pair in zip(shown, hidden) for f in pair]
-        goal = ""
-        if key == "wakes":
-            goal = f"minimised ≤ 2: {'met' if hidden[-1]['wakes'] <= 2 else 'missed'}"
-        print(f"| {label} | " + " | ".join(cells) + f" | {goal} |")
+          " | ".join(name for name, _ in columns) + " | goal |")
+    print("|---|" + "---|" * len(columns) + "---|")
+    # The program's own wake-ups: what preemption by other processes adds
+    # depends on the machine's other work.
+    worst = max(f["wakes"] - f["preempted"] for f in (on_second[clock], half_way[clock]))
+    for label, value, goal in (
+            ("wake-ups per second", lambda f: fmt(f["wakes"], 2), ""),
+            ("of them involuntary (another process took the core)", lambda f: fmt(f["preempted"], 2), ""),
+            ("the program's own (voluntary)", lambda f: fmt(f["wakes"] - f["preempted"], 2),
+             f"minimised ≤ 2: {'met' if worst <= 2 else 'missed'}"),
+            ("CPU per second, ms", lambda f: fmt(f["cpu"] / 60, 2), "")):
+        print(f"| {label} | " + " | ".join(value(f) for _, f in columns) + f" | {goal} |")
     print()
-    print(f"Each sampled over {fmt(seconds, 0)} s, all programs at once, each under its own Xvfb with openbox; "
-          "minimised by the window manager (WM_CHANGE_STATE), as its minimise button does. "
-          "The countdown was stopped and started again half way through a second, so its fields "
-          "move on half a second from its clock.")
+    print(f"Each sampled over {fmt(seconds, 0)} whole seconds, all programs at once, each under its own "
+          "Xvfb with openbox; minimised by the window manager (WM_CHANGE_STATE), as its minimise button "
+          f"does, restored as by its taskbar entry (_NET_ACTIVE_WINDOW); minimised, from {SETTLE} s on. "
+          "The end first lies on one of "
+          "the clock's seconds (the picker's time); after a stop and a new start half way through a "
+          "second it lies half a second from them, and so do the moments the fields move on.")
 
 
 def main():
@@ -481,7 +531,7 @@ def main():
     os.chmod(runtime.name, 0o700)
     servers, programs, load = [], [], None
     prompts = [None, None]
-    idle, idle_names = None, [names[0], names[-1]]
+    idle = None
     try:
         servers = [XServer() for _ in names]
         envs = [program_env(s.name, runtime.name) for s in servers]
@@ -523,7 +573,7 @@ def main():
     print_tables(names, startups, figures, prompts, args)
     if idle:
         print()
-        print_idle(idle_names, *idle, args.idle_seconds)
+        print_idle(*idle, args.idle_seconds)
     return 0
 
 

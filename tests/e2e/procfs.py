@@ -6,7 +6,7 @@ them alike."""
 
 import os
 
-SWITCHES = ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")
+VOLUNTARY, INVOLUNTARY = "voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"
 
 
 def status(pid, key):
@@ -19,14 +19,15 @@ def status(pid, key):
     return None
 
 
-def thread_switches(pid):
-    """{thread id: context switches so far} of the live threads of pid."""
+def thread_switches(pid, kinds=(VOLUNTARY, INVOLUNTARY)):
+    """{thread id: context switches of those kinds so far} of the live
+    threads of pid."""
     out = {}
     base = f"/proc/{pid}/task"
     for tid in os.listdir(base):
         try:
             with open(f"{base}/{tid}/status") as f:
-                out[tid] = sum(int(line.split()[1]) for line in f if line.startswith(SWITCHES))
+                out[tid] = sum(int(line.split()[1]) for line in f if line.split(":")[0] in kinds)
         except (FileNotFoundError, ProcessLookupError):
             pass  # the thread ended
     return out

@@ -35,6 +35,7 @@ sys.path.insert(0, HERE)
 
 import session  # noqa: E402
 import procfs  # noqa: E402
+import xwindows  # noqa: E402
 from words import (CLOCK, END_TIME, HOURS, MINUTES, PM, REMAINING, SECONDS, START, STOP,  # noqa: E402
                    clock_text, clock_texts_between, time_of_day_text)
 
@@ -981,15 +982,10 @@ def remaining_time_reads_as_one_phrase(clock):
 
 # --- a window nobody sees --------------------------------------------------------
 
-ICONIC_STATE = 3  # ICCCM WM_STATE
-
-
 def iconic(clock):
     """Whether the window manager holds the window minimised, and it is
     unmapped."""
-    atom = clock.x.d.intern_atom("WM_STATE")
-    prop = clock.xwindow.get_full_property(atom, atom)
-    return (prop is not None and prop.value[0] == ICONIC_STATE
+    return (clock.x.windows.wm_state(clock.xwindow) == xwindows.ICONIC_STATE
             and clock.xwindow.get_attributes().map_state == clock.dt.X.IsUnmapped)
 
 

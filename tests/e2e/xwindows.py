@@ -9,6 +9,8 @@ _NET_WM_PID, which a client sets on itself, and may set late or not at all.
 from Xlib import X
 from Xlib.ext import res
 
+NORMAL_STATE, ICONIC_STATE = 1, 3  # ICCCM's WM_STATE
+
 
 class Windows:
     """The top-level windows of one X display connection (Xlib's Display)."""
@@ -20,6 +22,7 @@ class Windows:
         self.root = display.screen().root
         self._net_wm_name = display.intern_atom("_NET_WM_NAME")
         self._utf8_string = display.intern_atom("UTF8_STRING")
+        self._wm_state = display.intern_atom("WM_STATE")
 
     def pid(self, window):
         """The process id of the client that made window; None when the
@@ -30,6 +33,12 @@ class Windows:
             if entry.spec.mask == res.LocalClientPIDMask and entry.value:
                 return entry.value[0]
         return None
+
+    def wm_state(self, window):
+        """The state a window manager gives the client window: NORMAL_STATE,
+        ICONIC_STATE (minimised), or None while none manages it."""
+        prop = window.get_full_property(self._wm_state, self._wm_state)
+        return prop.value[0] if prop is not None else None
 
     def title(self, window):
         """The title a window manager would show: _NET_WM_NAME, else WM_NAME."""
