@@ -391,23 +391,26 @@ def expect_picker_at(clock, earliest, latest):
     assert shown in ends, f"종료시간 shows {shown!r}, the end is at {' or '.join(sorted(ends))}"
 
 
-def follow_countdown(clock, earliest, latest, until):
-    """Watches the running countdown up to the real time `until`: the fields
-    show the real time left to the end (a real time from earliest to
-    latest), Edit1 the program's local time, each within LAG. Returns the
-    fields seen, each run of the same once."""
+def follow_countdown(clock, earliest, latest, until, zone=None):
+    """Watches the running countdown up to the real time `until`, at least
+    once: the fields show the real time left to the end (a real time from
+    earliest to latest), Edit1 the program's local time in zone (else its
+    own clock's), each within LAG. Returns the fields seen, each run of the
+    same once."""
     dt, fake = clock.dt, clock.fake_time
+    program_time = fake.at if fake else (lambda real: real)
+    zone = zone or fake.zone
     seen = []
     while True:
         dt.pump()
         before = time.time()
         fields, shown = clock.field_texts(), clock.clock()
         after = time.time()
-        at = f"at {fake.text(fake.at(after))}, {latest - after:+.1f} real s before the end"
+        at = f"at {clock_text(program_time(after), zone)}, {latest - after:+.1f} real s before the end"
         # The last thousandth of a second may round either way.
         wanted = remaining_between(earliest - after - 0.002, latest - before + LAG + 0.002)
         assert fields in wanted, f"fields {fields} {at}; expected {' or '.join(map(str, sorted(wanted)))}"
-        texts = clock_texts_between(fake.at(before - LAG), fake.at(after), fake.zone)
+        texts = clock_texts_between(program_time(before - LAG), program_time(after), zone)
         assert shown in texts, f"Edit1 shows {shown!r} {at}; expected {' or '.join(sorted(texts))}"
         if not seen or seen[-1] != fields:
             seen.append(fields)
@@ -788,22 +791,7 @@ def zone_set_anew(clock, follow_to_the_end):
     assert changed < end - 4, f"the zone was set {end - changed:.1f} s before the end: the start took too long"
     dt.wait_for("Edit1 in New York's time", lambda: clock.clock() in clock_texts_between(
         time.time() - LAG, time.time(), new_york), timeout=1.0)
-    seen = []
-    while True:
-        dt.pump()
-        before = time.time()
-        fields, shown = clock.field_texts(), clock.clock()
-        after = time.time()
-        at = f"at {clock_text(after, new_york)}, {end - after:+.1f} s before the end"
-        wanted = remaining_between(end - after - 0.002, end - before + LAG + 0.002)
-        assert fields in wanted, f"fields {fields} {at}; expected {' or '.join(map(str, sorted(wanted)))}"
-        texts = clock_texts_between(before - LAG, after, new_york)
-        assert shown in texts, f"Edit1 shows {shown!r} {at}; expected {' or '.join(sorted(texts))}"
-        if not seen or seen[-1] != fields:
-            seen.append(fields)
-        if not follow_to_the_end or before > end + 2.2:
-            break
-        time.sleep(0.05)
+    seen = follow_countdown(clock, end, end, end + 2.2 if follow_to_the_end else 0, zone=new_york)
     if follow_to_the_end:
         assert ("00", "00", "00") in seen and seen[-1] > ("00", "00", "00"), \
             f"the fields never reached 00 00 00 and counted up: {seen}"
