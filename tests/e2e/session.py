@@ -10,6 +10,7 @@ and reaps the whole tree on the way out, also when the test fails or times
 out.
 """
 
+import atexit
 import ctypes
 import os
 import pwd
@@ -149,12 +150,27 @@ def start_xvfb(timeout=5.0):
     return xvfb, ":" + number.decode().strip()
 
 
+def openbox_config():
+    """Debian's openbox configuration with its title font named, rather than
+    "sans", whose face (and so the frame's height) depends on the fonts a
+    machine happens to have: KDE's packages bring Noto Sans, whose title bar
+    is a pixel taller. Returns the path of a copy that goes at exit."""
+    with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as f:
+        rc = f.read().replace("<name>sans</name>", "<name>DejaVu Sans</name>")
+    folder = tempfile.mkdtemp(prefix="countdown-openbox-")
+    atexit.register(shutil.rmtree, folder, True)
+    path = os.path.join(folder, "rc.xml")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(rc)
+    return path
+
+
 def start_openbox(display, timeout=10.0):
     """Starts openbox on the X display and returns it once it manages the
     screen (it has set _NET_SUPPORTING_WM_CHECK on the root window)."""
     from Xlib import X, display as xdisplay
     env = dict(os.environ, DISPLAY=display)
-    wm = spawn(["openbox", "--sm-disable"], env=env,
+    wm = spawn(["openbox", "--sm-disable", "--config-file", openbox_config()], env=env,
                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     x = xdisplay.Display(display)
     check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
