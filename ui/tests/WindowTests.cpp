@@ -24,6 +24,11 @@ namespace {
 
 using Window = WindowTest;
 
+// The labels' captions, which the design holds: the boxes' names too.
+constexpr const char* CurrentTimeName = "\xC7\xF6\xC0\xE7\xBD\xC3\xB0\xA3";    // 현재시간
+constexpr const char* EndTimeName = "\xC1\xBE\xB7\xE1\xBD\xC3\xB0\xA3";        // 종료시간
+constexpr const char* RemainingTimeName = "\xB3\xB2\xC0\xBA\xBD\xC3\xB0\xA3";  // 남은시간
+
 // ------------------------------------------------------------ the design
 
 TEST(Design, ControlsInCreationOrderWithBoundsFirst) {

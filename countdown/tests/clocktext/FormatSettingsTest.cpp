@@ -24,7 +24,7 @@ void ExpectSettings(const TFormatSettings& fs, char timeSep, const AnsiString& a
     EXPECT_EQ(fs.LongTimeFormat.Text().str(), longTime);
 }
 
-void ExpectReference(const TFormatSettings& fs) { ExpectSettings(fs, ':', Ojeon, Ohu, '.', "AMPM h:mm:ss"); }
+void ExpectReference(const TFormatSettings& fs) { ExpectSettings(fs, ':', KoreanAM, KoreanPM, '.', "AMPM h:mm:ss"); }
 
 void ExpectFallbacks(const TFormatSettings& fs) { ExpectSettings(fs, ':', "am", "pm", '.', "h:mm:ss AMPM"); }
 
@@ -52,7 +52,7 @@ TEST(FormatSettings, KoreanLocaleGivesTheReference) {
     ExpectReference(ReadFormatSettings(KoreanLocale()));
     // The designator needs 4 bytes and its terminator.
     EXPECT_FALSE(KoreanLocale().Query(AMDesignator, 4).has_value());
-    EXPECT_EQ(KoreanLocale().Query(AMDesignator, 5), Ojeon);
+    EXPECT_EQ(KoreanLocale().Query(AMDesignator, 5), KoreanAM);
 }
 
 TEST(FormatSettings, FailedQueriesFallBack) { ExpectFallbacks(ReadFormatSettings(FakeLocale({}))); }
@@ -135,27 +135,27 @@ INSTANTIATE_TEST_SUITE_P(
         // hy_AM, ms_MY and sm_WS: 12:00:00 was noon and midnight alike.
         UnreadableRow{"TwelveHourWithoutDesignators",
                       With(TwelveHourAfter, {{TimeSeparator, "."}, {AMDesignator, ""}, {PMDesignator, ""}}), '.',
-                      Ojeon, Ohu, "h:mm:ss AMPM"},
+                      KoreanAM, KoreanPM, "h:mm:ss AMPM"},
         UnreadableRow{"OneDesignatorEmpty", With(TwelveHourAfter, {{AMDesignator, "AM"}, {PMDesignator, ""}}), ':',
-                      Ojeon, Ohu, "h:mm:ss AMPM"},
+                      KoreanAM, KoreanPM, "h:mm:ss AMPM"},
         // The designators are matched without regard to case.
         UnreadableRow{"DesignatorsDifferInCaseOnly", With(TwelveHourAfter, {{AMDesignator, "Pm"}, {PMDesignator, "pm"}}),
-                      ':', Ojeon, Ohu, "h:mm:ss AMPM"},
-        UnreadableRow{"PmStartsWithAm", With(TwelveHourAfter, {{AMDesignator, "a"}, {PMDesignator, "am"}}), ':', Ojeon,
-                      Ohu, "h:mm:ss AMPM"},
+                      ':', KoreanAM, KoreanPM, "h:mm:ss AMPM"},
+        UnreadableRow{"PmStartsWithAm", With(TwelveHourAfter, {{AMDesignator, "a"}, {PMDesignator, "am"}}), ':',
+                      KoreanAM, KoreanPM, "h:mm:ss AMPM"},
         // After the seconds the decimal separator is read first.
         UnreadableRow{"DesignatorStartsWithTheDecimalSeparator",
                       With(TwelveHourAfter, {{AMDesignator, ".am"}, {PMDesignator, ".pm"}, {DecimalSeparator, "."}}),
-                      ':', Ojeon, Ohu, "h:mm:ss AMPM"},
+                      ':', KoreanAM, KoreanPM, "h:mm:ss AMPM"},
         // Cut at 256 bytes, the text loses its seconds.
         UnreadableRow{"DesignatorLongerThanTheText",
-                      With(TwelveHourAfter, {{AMDesignator, std::string(250, 'a')}, {PMDesignator, "pm"}}), ':', Ojeon,
-                      Ohu, "h:mm:ss AMPM"},
+                      With(TwelveHourAfter, {{AMDesignator, std::string(250, 'a')}, {PMDesignator, "pm"}}), ':',
+                      KoreanAM, KoreanPM, "h:mm:ss AMPM"},
         UnreadableRow{"ColonInsideADesignatorReads", With(TwelveHourAfter, {{AMDesignator, "a:m"}, {PMDesignator, "p:m"}}),
                       ':', "a:m", "p:m", "h:mm:ss AMPM"},
         UnreadableRow{"SeparatorAndDesignatorsBoth",
-                      With(TwelveHourAfter, {{TimeSeparator, ""}, {AMDesignator, ""}, {PMDesignator, ""}}), ':', Ojeon,
-                      Ohu, "h:mm:ss AMPM"}),
+                      With(TwelveHourAfter, {{TimeSeparator, ""}, {AMDesignator, ""}, {PMDesignator, ""}}), ':',
+                      KoreanAM, KoreanPM, "h:mm:ss AMPM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LongTimeRow {

@@ -137,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(ClockText, SubStrings,
 
 TEST(ClockText, StringsCountBytes) {
     // The fields of a 13-byte clock text.
-    const AnsiString text = Ohu + " 12:00:00";
+    const AnsiString text = AnsiString(KoreanPM) + " 12:00:00";
     EXPECT_EQ(text.Length(), 13);
     EXPECT_EQ(text.SubString(6, 2).str(), "12");
-    EXPECT_EQ(text.SubString(1, 4), Ohu);
+    EXPECT_EQ(text.SubString(1, 4), KoreanPM);
     EXPECT_NE(AnsiString("am"), AnsiString("AM"));  // no case folding
     EXPECT_EQ(AnsiString("a\0b"), AnsiString("a"));  // a literal stops at its zero
-    EXPECT_EQ(Format("'%s' is %s%%", {"x", Ojeon}).str(), "'x' is " + Ojeon.str() + "%");
+    EXPECT_EQ(Format("'%s' is %s%%", {"x", KoreanAM}).str(), "'x' is " + std::string(KoreanAM) + "%");
 }
 
 }  // namespace

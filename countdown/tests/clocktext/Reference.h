@@ -1,12 +1,9 @@
 #pragma once
-// Shared by the clock-text tests: the Korean designators, as texts to join.
+// Shared by the clock-text tests: clock values from times of day.
 
 #include "AnsiString.h"
 #include "TestSupport.h"
 #include "Words.h"
-
-inline const AnsiString Ojeon = KoreanAM;
-inline const AnsiString Ohu = KoreanPM;
 
 // A value from a time of day, negative with sign < 0.
 inline double Clock(int h, int m, int s, int ms = 0, int sign = 1) {

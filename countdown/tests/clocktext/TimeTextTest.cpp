@@ -116,19 +116,19 @@ TEST_P(ReferenceClockText, HasTheTwelveOrThirteenByteLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     ClockText, ReferenceClockText,
-    testing::Values(ClockTextRow{"Control", Clock(9, 58, 14), Ojeon + " 9:58:14"},
-                    ClockTextRow{"MidnightHourIsTwelve", Clock(0, 5, 0), Ojeon + " 12:05:00"},
-                    ClockTextRow{"Noon", Clock(12, 0, 0), Ohu + " 12:00:00"},
-                    ClockTextRow{"Evening", Clock(21, 7, 5), Ohu + " 9:07:05"},
-                    ClockTextRow{"ElevenAM", Clock(11, 59, 59), Ojeon + " 11:59:59"},
-                    ClockTextRow{"OnePM", Clock(13, 0, 0), Ohu + " 1:00:00"},
-                    ClockTextRow{"ElevenPM", Clock(23, 59, 59, 999), Ohu + " 11:59:59"},
-                    ClockTextRow{"NegativeSecondsCut", Clock(1, 2, 3, 999, -1), Ojeon + " 1:02:03"},
-                    ClockTextRow{"NegativeRoundsUp", -3.9996 / 86'400.0, Ojeon + " 12:00:04"},
-                    ClockTextRow{"BelowOneSecond", -0.999 / 86'400.0, Ojeon + " 12:00:00"},
-                    ClockTextRow{"NearFullDay", 0.9999999954, Ojeon + " 12:00:00"},
-                    ClockTextRow{"BeyondADay", 1.5, Ohu + " 12:00:00"},
-                    ClockTextRow{"NaN", std::nan(""), Ojeon + " 12:00:00"}),
+    testing::Values(ClockTextRow{"Control", Clock(9, 58, 14), AnsiString(KoreanAM) + " 9:58:14"},
+                    ClockTextRow{"MidnightHourIsTwelve", Clock(0, 5, 0), AnsiString(KoreanAM) + " 12:05:00"},
+                    ClockTextRow{"Noon", Clock(12, 0, 0), AnsiString(KoreanPM) + " 12:00:00"},
+                    ClockTextRow{"Evening", Clock(21, 7, 5), AnsiString(KoreanPM) + " 9:07:05"},
+                    ClockTextRow{"ElevenAM", Clock(11, 59, 59), AnsiString(KoreanAM) + " 11:59:59"},
+                    ClockTextRow{"OnePM", Clock(13, 0, 0), AnsiString(KoreanPM) + " 1:00:00"},
+                    ClockTextRow{"ElevenPM", Clock(23, 59, 59, 999), AnsiString(KoreanPM) + " 11:59:59"},
+                    ClockTextRow{"NegativeSecondsCut", Clock(1, 2, 3, 999, -1), AnsiString(KoreanAM) + " 1:02:03"},
+                    ClockTextRow{"NegativeRoundsUp", -3.9996 / 86'400.0, AnsiString(KoreanAM) + " 12:00:04"},
+                    ClockTextRow{"BelowOneSecond", -0.999 / 86'400.0, AnsiString(KoreanAM) + " 12:00:00"},
+                    ClockTextRow{"NearFullDay", 0.9999999954, AnsiString(KoreanAM) + " 12:00:00"},
+                    ClockTextRow{"BeyondADay", 1.5, AnsiString(KoreanPM) + " 12:00:00"},
+                    ClockTextRow{"NaN", std::nan(""), AnsiString(KoreanAM) + " 12:00:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FormatRow {
@@ -198,14 +198,14 @@ TEST_P(PaddedFormat, WritesWhatTheFormatWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     ClockText, PaddedFormat,
-    testing::Values(PaddedRow{"Reference", "AMPM h:mm:ss", Ojeon, Ohu, ':', 1},
+    testing::Values(PaddedRow{"Reference", "AMPM h:mm:ss", KoreanAM, KoreanPM, ':', 1},
                     PaddedRow{"DesignatorAfter", "hh:mm:ss AMPM", "AM", "PM", ':'},
                     // Every number one or two digits wide.
                     PaddedRow{"OneLetterTokens", "h:m:s", "AM", "PM", ':', 1},
                     PaddedRow{"TwentyFourHours", "h:mm", "AM", "PM", ':'},
                     PaddedRow{"NumbersSideBySide", "hhmss", "AM", "PM", ':'},
                     // Longer than 16 bytes, with Hangul units: 시, 분, 초.
-                    PaddedRow{"HangulUnits", "AMPM h\xBD\xC3 mm\xBA\xD0 ss\xC3\xCA", Ojeon, Ohu, ':', 1},
+                    PaddedRow{"HangulUnits", "AMPM h\xBD\xC3 mm\xBA\xD0 ss\xC3\xCA", KoreanAM, KoreanPM, ':', 1},
                     // A quoted AMPM writes no designator but keeps the 12-hour clock.
                     PaddedRow{"QuotedAmpm", "'AMPM' h:mm", "AM", "PM", ':'},
                     PaddedRow{"LongRuns", "hhh:mmm:sss", "AM", "PM", ':'},
@@ -229,32 +229,33 @@ class ChangedSettings : public testing::TestWithParam<ChangeRow> {};
 TEST_P(ChangedSettings, ShowAtTheNextCall) {
     TFormatSettings fs = ReferenceSettings();
     const double evening = Clock(21, 7, 5);
-    ASSERT_EQ(TimeToStr(evening, fs).str(), (Ohu + " 9:07:05").str());
+    ASSERT_EQ(TimeToStr(evening, fs).str(), (AnsiString(KoreanPM) + " 9:07:05").str());
     GetParam().change(fs);
     EXPECT_EQ(TimeToStr(evening, fs).str(), GetParam().text.str());
-    EXPECT_EQ(TimeToStr(evening, ReferenceSettings()).str(), (Ohu + " 9:07:05").str());
+    EXPECT_EQ(TimeToStr(evening, ReferenceSettings()).str(), (AnsiString(KoreanPM) + " 9:07:05").str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ClockText, ChangedSettings,
-    testing::Values(ChangeRow{"Control", [](TFormatSettings&) {}, Ohu + " 9:07:05"},
+    testing::Values(ChangeRow{"Control", [](TFormatSettings&) {}, AnsiString(KoreanPM) + " 9:07:05"},
                     // Same length, one byte changed.
                     ChangeRow{"FormatByte", [](TFormatSettings& fs) { fs.LongTimeFormat = "AMPM h:mm ss"; },
-                              Ohu + " 9:07 05"},
+                              AnsiString(KoreanPM) + " 9:07 05"},
                     ChangeRow{"FormatLength", [](TFormatSettings& fs) { fs.LongTimeFormat = "AMPM hh:mm:ss"; },
-                              Ohu + " 09:07:05"},
+                              AnsiString(KoreanPM) + " 09:07:05"},
                     ChangeRow{"PMDesignator", [](TFormatSettings& fs) { fs.TimePMString = "p.m."; }, "p.m. 9:07:05"},
                     // Only the AM text changes: the evening text stays.
                     ChangeRow{"AMDesignatorAlone", [](TFormatSettings& fs) { fs.TimeAMString = "a.m."; },
-                              Ohu + " 9:07:05"},
-                    ChangeRow{"Separator", [](TFormatSettings& fs) { fs.TimeSeparator = '.'; }, Ohu + " 9.07.05"},
+                              AnsiString(KoreanPM) + " 9:07:05"},
+                    ChangeRow{"Separator", [](TFormatSettings& fs) { fs.TimeSeparator = '.'; },
+                              AnsiString(KoreanPM) + " 9.07.05"},
                     ChangeRow{"SeparatorEmptied", [](TFormatSettings& fs) { fs.TimeSeparator = '\0'; },
-                              Ohu + " 90705"}),
+                              AnsiString(KoreanPM) + " 90705"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClockText, AMDesignatorChangeShowsBeforeNoon) {
     TFormatSettings fs = ReferenceSettings();
-    ASSERT_EQ(TimeToStr(Clock(9, 7, 5), fs).str(), (Ojeon + " 9:07:05").str());
+    ASSERT_EQ(TimeToStr(Clock(9, 7, 5), fs).str(), (AnsiString(KoreanAM) + " 9:07:05").str());
     fs.TimeAMString = "a.m.";
     EXPECT_EQ(TimeToStr(Clock(9, 7, 5), fs).str(), "a.m. 9:07:05");
 }

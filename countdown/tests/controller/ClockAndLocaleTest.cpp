@@ -56,7 +56,7 @@ TEST_F(CountdownTest, MidnightPassesDuringADuration) {
         std::snprintf(expected, sizeof expected, "00,00,%02d", i <= 20 ? 20 - i : i - 20);
         EXPECT_EQ(controls.Shown(), expected) << i << " s after the start";
         if (i == 10) {
-            EXPECT_EQ(controls.clockText, AnsiString(AM) + " 12:00:00");
+            EXPECT_EQ(controls.clockText, AnsiString(KoreanAM) + " 12:00:00");
         }
     }
 }
@@ -106,7 +106,7 @@ TEST_F(CountdownTest, LocaleChangeDuringACountdown) {
         {"fallback", TFormatSettings{}, "2:10:01 pm", "01,19,59"},
         {"24-hour", twentyFour, "14:10:02", "01,19,58"},
         {"UTF-8 designators", utf8, AnsiString("\xEC\x98\xA4\xED\x9B\x84 2:10:03"), "01,19,57"},
-        {"reference again", ReferenceSettings(), AnsiString(PM) + " 2:10:04", "01,19,56"},
+        {"reference again", ReferenceSettings(), AnsiString(KoreanPM) + " 2:10:04", "01,19,56"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);

@@ -12,7 +12,7 @@ TEST_F(CountdownTest, FormCreateKeepsATimeOfDayInWholeSecondsOnly) {
 
     EXPECT_DOUBLE_EQ(countdown.State().CurrentTime, Hms(14, 0, 0));  // no date, no milliseconds
     EXPECT_DOUBLE_EQ(countdown.State().EndTime, Hms(14, 0, 0));
-    EXPECT_EQ(controls.clockText, AnsiString(PM) + " 2:00:00");
+    EXPECT_EQ(controls.clockText, AnsiString(KoreanPM) + " 2:00:00");
     EXPECT_NEAR(controls.picker, 38405 + Hms(14, 0, 0), 1e-9);
     EXPECT_FALSE(countdown.State().Running);
     EXPECT_TRUE(controls.fieldWrites.empty());
@@ -258,7 +258,7 @@ TEST_F(CountdownTest, FailureInsideTheDisplaySkipsTheRestOfThatTickOnly) {
     const auto writes = controls.fieldWrites.size();
     clock.Advance(1'000);
     EXPECT_THROW(countdown.Timer1Timer(), Exception);
-    EXPECT_EQ(controls.clockText, AnsiString(PM) + " 2:00:02");  // written before
+    EXPECT_EQ(controls.clockText, AnsiString(KoreanPM) + " 2:00:02");  // written before
     EXPECT_NEAR(countdown.State().RemainingTime, -Hms(1, 29, 58), 1e-9);
     ASSERT_EQ(controls.fieldWrites.size(), writes + 1);
     EXPECT_EQ(controls.fieldWrites.back(), CountdownControls::Hours);

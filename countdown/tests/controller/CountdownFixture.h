@@ -22,8 +22,6 @@
 
 namespace countdown_test {
 
-inline constexpr const char* AM = KoreanAM;
-inline constexpr const char* PM = KoreanPM;
 inline constexpr TDateTime PickerDesignValue = 38405.4154398148;  // 2005-02-22 09:58:14
 
 // A time of day (or a duration) as a clock value.

@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DaylightSaving, ClockShowsLocalTimeAcrossTheJump) {
     ZonedCountdown c(On(2026, 3, 8, 1, 59, 52), NewYork2026());
-    EXPECT_EQ(c.controls.clockText, AnsiString(AM) + " 1:59:52");
+    EXPECT_EQ(c.controls.clockText, AnsiString(KoreanAM) + " 1:59:52");
     c.TickAfterSeconds(8);
-    EXPECT_EQ(c.controls.clockText, AnsiString(AM) + " 3:00:00");
+    EXPECT_EQ(c.controls.clockText, AnsiString(KoreanAM) + " 3:00:00");
     EXPECT_EQ(c.State().CurrentOffset, -4 * 3600);
 }
 
@@ -265,7 +265,7 @@ TEST(ZoneChange, StoppedShowsTheNewZoneFromTheNextTick) {
     c.controls.picker = 38405 + Hms(21, 0, 0);
     c.clock.SetZone(NewYork2026());
     c.TickAfterSeconds(0);
-    EXPECT_EQ(c.controls.clockText, AnsiString(AM) + " 6:00:00");
+    EXPECT_EQ(c.controls.clockText, AnsiString(KoreanAM) + " 6:00:00");
     EXPECT_NEAR(c.controls.picker, 38405 + Hms(21, 0, 0), 1e-9);
 
     c.controls.Type("00", "05", "00");

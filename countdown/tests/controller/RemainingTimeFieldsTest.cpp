@@ -113,20 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, AnyLayoutFieldsTest,
     ::testing::Values(
         LayoutCase{"Control_Reference", ReferenceSettings()},
-        LayoutCase{"Reference_OtherFourBytePm", Layout("AMPM h:mm:ss", ':', AM, "ABCD")},
+        LayoutCase{"Reference_OtherFourBytePm", Layout("AMPM h:mm:ss", ':', KoreanAM, "ABCD")},
         // The settings a machine gets when every locale query fails.
         LayoutCase{"Fallback_DesignatorAfter", TFormatSettings{}},
-        LayoutCase{"TwentyFourHourLeadingZero", Layout("hh:mm:ss", ':', AM, PM)},
+        LayoutCase{"TwentyFourHourLeadingZero", Layout("hh:mm:ss", ':', KoreanAM, KoreanPM)},
         LayoutCase{"TwentyFourHourNoLeadingZero", Layout("h:mm:ss", '.', "", "")},
-        LayoutCase{"DotSeparator", Layout("AMPM h:mm:ss", '.', AM, PM)},
-        LayoutCase{"LeadingZeroHour", Layout("AMPM hh:mm:ss", ':', AM, PM)},
+        LayoutCase{"DotSeparator", Layout("AMPM h:mm:ss", '.', KoreanAM, KoreanPM)},
+        LayoutCase{"LeadingZeroHour", Layout("AMPM hh:mm:ss", ':', KoreanAM, KoreanPM)},
         // 6-byte designators shift every position by two.
         LayoutCase{"Utf8Designators", Layout("AMPM h:mm:ss", ':', "\xEC\x98\xA4\xEC\xA0\x84",
                                              "\xEC\x98\xA4\xED\x9B\x84")},
         // The cut would take every hour for PM: 09 would show as 21.
         LayoutCase{"FourByteAmOtherThanKorean", Layout("AMPM h:mm:ss", ':', "AM..", "PM..")},
         // The cut would take every hour for AM: 21 would show as 09.
-        LayoutCase{"PmSameAsAm", Layout("AMPM h:mm:ss", ':', AM, AM)},
+        LayoutCase{"PmSameAsAm", Layout("AMPM h:mm:ss", ':', KoreanAM, KoreanAM)},
         // The text starts with the blank; the cut would make StrToInt fail.
         LayoutCase{"EmptyDesignators", Layout("AMPM h:mm:ss", ':', "", "")},
         LayoutCase{"LongDesignators", Layout("AMPM h:mm:ss", ':', "vormittags", "nachmittags")}),
