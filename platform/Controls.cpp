@@ -165,6 +165,15 @@ void TLabel::ReadSetting(const std::string& name, const DesignValue& value) {
         TControl::ReadSetting(name, value);
 }
 
+// ------------------------------------------------------------- TWinControl
+
+void TWinControl::ReadSetting(const std::string& name, const DesignValue& value) {
+    if (name == "ImeName")
+        value.AsString();  // Linux desktops serve every text control with an input method of their own
+    else
+        TControl::ReadSetting(name, value);
+}
+
 // ----------------------------------------------------------------- TButton
 
 namespace {
@@ -206,7 +215,7 @@ private:
 
 }  // namespace
 
-TButton::TButton(TComponent* Owner) : TControl(Owner, new ButtonWidget(this), true) {
+TButton::TButton(TComponent* Owner) : TWinControl(Owner, new ButtonWidget(this)) {
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { Click(); });
 }
 
@@ -226,7 +235,7 @@ void TButton::ReadSetting(const std::string& name, const DesignValue& value) {
     else if (name == "OnClick")
         SetOnClick(BindMethod(value));
     else
-        TControl::ReadSetting(name, value);
+        TWinControl::ReadSetting(name, value);
 }
 
 // ------------------------------------------------------------------- TEdit
@@ -234,7 +243,7 @@ void TButton::ReadSetting(const std::string& name, const DesignValue& value) {
 TEdit::TEdit(TComponent* Owner) : TEdit(Owner, new QLineEdit) {}
 
 TEdit::TEdit(TComponent* Owner, QLineEdit* edit)
-    : TControl(Owner, edit, true), edit_(edit), undo_(new UndoBudget(edit)) {
+    : TWinControl(Owner, edit), edit_(edit), undo_(new UndoBudget(edit)) {
     QObject::connect(edit_, &QLineEdit::textChanged, [this] {
         if (!writing_) shownValid_ = false;
         Dispatch(onChange_, this);

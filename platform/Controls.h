@@ -86,7 +86,17 @@ private:
     bool autoSize_ = true;
 };
 
-class TButton : public TControl {
+// A control that takes the focus, and with it the keys typed and the text
+// of an input method.
+class TWinControl : public TControl {
+public:
+    void ReadSetting(const std::string& name, const DesignValue& value) override;
+
+protected:
+    TWinControl(TComponent* Owner, QWidget* widget) : TControl(Owner, widget, true) {}
+};
+
+class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* Owner);
     // Reads back the bytes last written.
@@ -104,7 +114,7 @@ private:
 };
 
 // A single-line text box.
-class TEdit : public TControl {
+class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* Owner);
 

@@ -204,7 +204,7 @@ private:
     int pending_ = -1;
 };
 
-TDateTimePicker::TDateTimePicker(TComponent* Owner) : TControl(Owner, new TimeSpinBox(this), true) {
+TDateTimePicker::TDateTimePicker(TComponent* Owner) : TWinControl(Owner, new TimeSpinBox(this)) {
     UpdateText();
 }
 
@@ -286,8 +286,6 @@ void TDateTimePicker::ReadSetting(const std::string& name, const DesignValue& va
         expect("dtaLeft");
     else if (name == "ParseInput") {
         if (value.AsBool()) throw Exception("Invalid property value");
-    } else if (name == "ImeName")
-        value.AsString();  // Linux desktops serve every text control with an input method of their own
-    else
-        TControl::ReadSetting(name, value);
+    } else
+        TWinControl::ReadSetting(name, value);
 }

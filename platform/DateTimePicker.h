@@ -1,21 +1,20 @@
 #pragma once
 // A time picker: holds one whole TDateTime and shows only its time of day,
 // in its application's LongTimeFormat, with an up-down control and no
-// calendar. Date and Time are two views of the one value.
+// calendar. Date and Time each set their part of the one value.
 
 #include "Controls.h"
 #include "DateTime.h"
 
 class TimeSpinBox;
 
-class TDateTimePicker : public TControl {
+class TDateTimePicker : public TWinControl {
 public:
     // Holds 0 until the design sets Date and Time.
     explicit TDateTimePicker(TComponent* Owner);
 
     // The whole value, its date part included.
     TDateTime Time() const { return value_; }
-    TDateTime Date() const { return value_; }
     // Replaces the time of day only; the date part of `value` is discarded.
     // Raises EDateTimeError for a new value of exactly 0 and
     // ECommonCalendarError when the shown control refuses it.

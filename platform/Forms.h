@@ -42,7 +42,6 @@ public:
 
     int PixelsPerInch() const { return pixelsPerInch_; }
     int TextHeight() const { return textHeight_; }
-    int FontHeight() const { return fontHeight_; }  // negative: character height in pixels
 
     // The published handler, or an empty one.
     TNotifyEvent MethodAddress(const std::string& name) const;
@@ -84,7 +83,7 @@ private:
     TNotifyEvent onCreate_;
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
-    int fontHeight_ = -11;
+    int fontHeight_ = -11;  // negative: character height in pixels
     AnsiString fontName_;
     // The client size last asked of the window system.
     int requestedWidth_ = 0, requestedHeight_ = 0;

@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadDesign{"UnknownSetting", "object R: TR\n object Label1: TLabel\n  Colour = 1\n end\nend",
                   "Error reading Label1.Colour: Property Colour does not exist"},
+        // Only the controls that take the focus name an input method.
+        BadDesign{"LabelWithAnInputMethod", "object R: TR\n object Label1: TLabel\n  ImeName = 'x'\n end\nend",
+                  "Error reading Label1.ImeName: Property ImeName does not exist"},
         BadDesign{"WrongKindOfValue", "object R: TR\n object Label1: TLabel\n  Left = 'x'\n end\nend",
                   "Error reading Label1.Left: Invalid property value"},
         BadDesign{"HandlerNotPublished", "object R: TR\n object B: TButton\n  OnClick = Nothing\n end\nend",
