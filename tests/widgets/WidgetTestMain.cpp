@@ -1,6 +1,7 @@
 // The one main() of the widget tests: the process's Qt application, on
-// Qt's offscreen platform unless the environment names another, made after
-// a scale factor below 1 is taken from Qt.
+// Qt's offscreen platform whatever the session names (the tests' sizes and
+// places are that platform's), made after a scale factor below 1 is taken
+// from Qt.
 #include "WidgetTest.h"
 
 #include <QApplication>
@@ -15,8 +16,7 @@ double ScaleFactorBelowOne() {
 }
 
 int main(int argc, char** argv) {
-    // Test discovery runs the program outside ctest's environment too.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     scaleFactorBelowOne = TakeScaleFactorBelowOne();
     QApplication qt(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -259,6 +259,9 @@ TEST_F(ShownWindow, RefusedInputOverTheTabSelectionKeepsTheField) {
     EXPECT_EQ(form->Button1->Caption(), StopCaption);
 }
 
+// Not under AddressSanitizer, which holds freed memory back: the memory the
+// process holds tells nothing there.
+#if !defined(__SANITIZE_ADDRESS__)
 long ResidentKib() {
     std::ifstream status("/proc/self/status");
     for (std::string key; status >> key;)
@@ -275,9 +278,6 @@ long ResidentKib() {
 // undoing it, and the program grew by a megabyte at every round of paste,
 // 시작 and the error.
 TEST_F(ShownWindow, RepeatedLargePastesLeaveMemoryFlat) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer holds freed memory back";
-#endif
     QLineEdit* hours = LineEdit(form->MaskEdit1);
     QApplication::clipboard()->setText(QString(100'000, QChar('7')));
     auto round = [&] {
@@ -295,6 +295,7 @@ TEST_F(ShownWindow, RepeatedLargePastesLeaveMemoryFlat) {
     EXPECT_EQ(shown.size(), 15u);
     EXPECT_EQ(hours->text().size(), 32'767);
 }
+#endif
 
 // What the limit leaves: typing is undone as before.
 TEST_F(ShownWindow, TypingStaysUndoable) {
