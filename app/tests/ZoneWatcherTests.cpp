@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path NewYork = "/usr/share/zoneinfo/America/New_York";
+const fs::path Seoul = "/usr/share/zoneinfo/Asia/Seoul";
 
 struct ZoneFileChange {
     const char* name;
@@ -29,14 +30,18 @@ void PrintTo(const ZoneFileChange& c, std::ostream* os) { *os << c.name; }
 class ZoneFileChanges : public testing::TestWithParam<ZoneFileChange> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(NewYork)) << "tzdata is not installed: run scripts/setup";
+        for (const fs::path& zone : {NewYork, Seoul})
+            if (!fs::exists(zone))
+                GTEST_SKIP() << "not installed: the zone file " << zone.string() << " (Debian's tzdata)";
         char name[] = "/tmp/zone-watcher-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         folder = name;
         // A copy, so that nothing written through it reaches the system's.
-        fs::copy_file("/usr/share/zoneinfo/Asia/Seoul", folder / "localtime");
+        fs::copy_file(Seoul, folder / "localtime");
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        if (!folder.empty()) fs::remove_all(folder);
+    }
 
     fs::path folder;
 };

@@ -582,6 +582,7 @@ QString PickerText(const TTestForm& form) {
 }
 
 TEST_F(LocaleChange, ReadsTheSettingsAnewAndThePickerShowsThem) {
+    if (const auto why = LocaleMissing("en_US.UTF-8")) GTEST_SKIP() << *why;
     TTestForm form(app.get());
     const QString korean = PickerText(form);
     qunsetenv("LC_ALL");

@@ -1,14 +1,19 @@
 #pragma once
 // What every suite shares: failure messages show code page 949 bytes as
 // escapes; the Korean reference settings spelled out, so that no test
-// depends on the machine's locales; and a zone with daylight saving.
+// depends on the machine's locales; a zone with daylight saving; and the
+// reason a test of an installed locale skips.
 
 #include "AnsiString.h"
 #include "Clock.h"
 #include "FormatSettings.h"
 #include "Words.h"
 
+#include <locale.h>
+
+#include <optional>
 #include <ostream>
+#include <string>
 
 inline void PrintTo(const AnsiString& text, std::ostream* os) {
     *os << '"';
@@ -40,4 +45,14 @@ inline SimulatedZone NewYork2026() {
     return {{0, -5 * 3600},
             {DayNumber(2026, 3, 8) * MSecsPerDay + 7 * Hour, -4 * 3600},
             {DayNumber(2026, 11, 1) * MSecsPerDay + 6 * Hour, -5 * 3600}};
+}
+
+// Why a test that reads the installed locale `name` skips, or nothing where
+// the C library has it.
+inline std::optional<std::string> LocaleMissing(const char* name) {
+    if (locale_t locale = newlocale(LC_ALL_MASK, name, nullptr)) {
+        freelocale(locale);
+        return std::nullopt;
+    }
+    return std::string("not installed: the locale ") + name + " (Debian's locales-all)";
 }

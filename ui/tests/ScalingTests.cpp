@@ -58,7 +58,13 @@ double TextStart(QLineEdit& edit) {
     return x - QFontMetricsF(edit.font()).horizontalAdvance(edit.text().left(1)) / 2.0;
 }
 
-class Scaling : public WindowTest, public ::testing::WithParamInterface<int> {};
+class Scaling : public WindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (!DesignFontInstalled()) GTEST_SKIP() << DesignFontMissing;
+    }
+};
 
 TEST_P(Scaling, KeepsEveryControlInsideAndEveryFieldWhole) {
     // A scale factor below 1 comes to the forms as a lower density.

@@ -66,6 +66,7 @@ TEST_F(Window, PickerHoldsTheDesignValueBeforeFormCreate) {
 }
 
 TEST_F(Window, WindowSettings) {
+    if (!DesignFontInstalled()) GTEST_SKIP() << DesignFontMissing;
     TForm1& form = Create();
     EXPECT_EQ(form.Name(), "Form1");
     EXPECT_EQ(form.Caption(), "Form1");
