@@ -16,7 +16,9 @@ A scenario is a function marked @scenario (registry.py) in a module of
 scenarios/, one module for each area; that is the only list of them. --list
 prints each one's name and display server, one a line, and CMake makes a
 ctest test of each from it; --check fails unless NAME... are exactly the
-scenarios.
+scenarios. Listing needs Python's standard library alone, as CMake lists
+them where nothing else may be installed: what playing needs (gi, pyatspi,
+Xlib) is imported only where a scenario is played.
 """
 
 import importlib

@@ -5,7 +5,6 @@ import time
 
 import procfs
 import session
-import xwindows
 from checks import LAG, expect_equal, remaining_between
 from registry import scenario
 from words import STOP, clock_text, clock_texts_between
@@ -14,6 +13,7 @@ from words import STOP, clock_text, clock_texts_between
 def iconic(clock):
     """Whether the window manager holds the window minimised, and it is
     unmapped."""
+    import xwindows  # Xlib: for playing only, which listing does without
     return (clock.x.windows.wm_state(clock.xwindow) == xwindows.ICONIC_STATE
             and clock.xwindow.get_attributes().map_state == clock.dt.X.IsUnmapped)
 
