@@ -4,7 +4,6 @@
 #include "Design.h"
 #include "Errors.h"
 #include "QtText.h"
-#include "Timer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,9 +23,6 @@
 class FormWidget : public QWidget {
 public:
     explicit FormWidget(TForm* form) : form_(form) {}
-    ~FormWidget() override {
-        if (windowHandle()) windowHandle()->removeEventFilter(this);
-    }
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -42,19 +38,6 @@ protected:
             QTimer::singleShot(0, this, [this] { form_->FitFrame(); });
             QTimer::singleShot(200, this, [this] { form_->FitFrame(); });
         }
-        // The native window, which exists by now, is told its exposure.
-        windowHandle()->installEventFilter(this);
-        form_->SeenChanged();
-    }
-
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Expose) form_->SeenChanged();
-        return QWidget::eventFilter(watched, e);
-    }
-
-    void changeEvent(QEvent* e) override {
-        QWidget::changeEvent(e);
-        if (e->type() == QEvent::WindowStateChange) form_->SeenChanged();
     }
 
     void closeEvent(QCloseEvent* e) override {
@@ -119,19 +102,6 @@ void TForm::FitFrame() {
     // window another (a tile, the user's resize), that one stands.
     if (w->size() != QSize(requestedWidth_, requestedHeight_)) return;
     if (w->frameGeometry().size() != QSize(Width(), Height())) ApplyBounds();
-}
-
-// As far as the window system tells: a window not yet shown counts as
-// seen, and so does one whose system tells nothing.
-bool TForm::Seen() const {
-    const QWindow* window = Widget()->windowHandle();
-    return !window || (window->isExposed() && !(Widget()->windowState() & Qt::WindowMinimized));
-}
-
-void TForm::SeenChanged() {
-    const bool seen = Seen();
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* timer = dynamic_cast<TTimer*>(Components(i))) timer->SetIdle(!seen);
 }
 
 int TForm::ClientWidth() const {
