@@ -97,9 +97,9 @@ class ProcessMeter:
 
 # --- X ----------------------------------------------------------------------
 
-class XServer:
-    """An Xvfb of our own, on a display number it picks itself; managed by
-    openbox if asked."""
+class StartedXvfb:
+    """An Xvfb the benchmark starts, on a display number it picks itself,
+    managed by openbox if asked, and watches for damage and windows."""
 
     def __init__(self, managed=False):
         self.proc, self.name = session.start_xvfb()
@@ -293,7 +293,7 @@ def measure_idle(argvs, runtime_dir, seconds):
     second from the clock's. Returns the three samples."""
     servers, programs = [], []
     try:
-        servers = [XServer(managed=True) for _ in argvs]
+        servers = [StartedXvfb(managed=True) for _ in argvs]
         programs = [Program(s, argv, program_env(s.name, runtime_dir)) for s, argv in zip(servers, argvs)]
         clock = programs[-1]
         start_countdown(clock)
@@ -533,7 +533,7 @@ def main():
     prompts = [None, None]
     idle = None
     try:
-        servers = [XServer() for _ in names]
+        servers = [StartedXvfb() for _ in names]
         envs = [program_env(s.name, runtime.name) for s in servers]
 
         args.per = [[] for _ in names]

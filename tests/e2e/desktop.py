@@ -253,7 +253,10 @@ def type_into(window_id, field, keys):
     xdotool("type", "--delay", "30", keys)
 
 
-class XServer:
+class XClient:
+    """The runner's connection to the display's X server (DISPLAY): the
+    program's windows as the window manager sees and handles them."""
+
     def __init__(self):
         self.d = xdisplay.Display()
         self.windows = xwindows.Windows(self.d)

@@ -78,7 +78,7 @@ class XClock(Clock):
 
     def __init__(self, desktop, program, fake_time=None, zone=None):
         super().__init__(desktop, program, "xcb", fake_time, zone)
-        self.x = desktop.XServer()
+        self.x = desktop.XClient()
         # The title bar carries the application's title after the caption,
         # as the taskbar entry shows it.
         self.xwindow = self.x.window(self.process.pid, X_TITLE)

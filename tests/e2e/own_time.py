@@ -2,6 +2,7 @@
 (libfaketime) or a zone of its own (a mount namespace), and the zones the
 scenarios give it."""
 
+import functools
 import os
 import subprocess
 import tempfile
@@ -25,9 +26,13 @@ class FakeTime:
 
     def __init__(self, start, zone, fold=0):
         self.zone_name = zone
-        self.zone = ZoneInfo(zone)
-        self.start = self.instant(start, fold)
+        self.wall_start, self.fold = start, fold
         self.offset = None  # the program's clock minus the real one, once started
+
+    @functools.cached_property
+    def zone(self):
+        # Read when the scenario plays: listing the scenarios reads no zone file.
+        return ZoneInfo(self.zone_name)
 
     def instant(self, wall, fold=0):
         """Seconds since the epoch of a wall time in the zone; fold=1 is the
@@ -40,7 +45,7 @@ class FakeTime:
         # one starts when the library is loaded, a moment the runner cannot
         # see, while with an offset it knows the program's clock to the
         # millisecond. The offset stays, so no FAKETIME_NO_CACHE.
-        self.offset = self.start - time.time()
+        self.offset = self.instant(self.wall_start, self.fold) - time.time()
         preload = ":".join(p for p in (LIBFAKETIME, os.environ.get("LD_PRELOAD")) if p)
         return {"LD_PRELOAD": preload, "FAKETIME": f"{self.offset:+.3f}",
                 # Qt's timers keep the real monotonic clock.

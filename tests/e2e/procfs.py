@@ -1,8 +1,8 @@
 """What /proc says of a running process, for the scripts that watch the
-program from outside: its status lines, and its wake-ups, the context
-switches of all its threads, voluntary (each sleep ends in one) and
-involuntary (preemption). The benchmark and the end-to-end tests count
-them alike."""
+program from outside: its status lines, its children, the CPU time it has
+used, and its wake-ups, the context switches of all its threads, voluntary
+(each sleep ends in one) and involuntary (preemption). The benchmark, the
+soak run and the end-to-end tests read them alike."""
 
 import os
 
@@ -17,6 +17,35 @@ def status(pid, key):
             if line.startswith(key + ":"):
                 return int(line.split()[1])
     return None
+
+
+def stat(pid):
+    """The fields of /proc/PID/stat after the command name, which is in
+    parentheses and may hold blanks: [1] is the parent's pid, [11] and [12]
+    the user and system time in clock ticks."""
+    with open(f"/proc/{pid}/stat", "rb") as f:
+        line = f.read()
+    return line[line.rindex(b")") + 2:].split()
+
+
+def children(pid):
+    """The pids whose parent is pid."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if int(stat(entry)[1]) == pid:
+                found.append(int(entry))
+        except OSError:
+            pass  # the process ended
+    return found
+
+
+def cpu_seconds(pid):
+    """The CPU time pid has used so far, its own and the system's for it."""
+    fields = stat(pid)
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def thread_switches(pid, kinds=(VOLUNTARY, INVOLUNTARY)):

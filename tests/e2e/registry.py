@@ -9,7 +9,7 @@ import sys
 
 import session
 from driver import Clock, XClock
-from own_time import LIBFAKETIME
+from own_time import LIBFAKETIME, ZONEINFO
 
 WHOLE_RUN_LIMIT = 50  # seconds; the ctest timeout is above it, so clean-up gets its turn
 SKIPPED = 77  # the exit code of a scenario not played; its ctest test's SKIP_RETURN_CODE
@@ -42,7 +42,8 @@ def missing_tools(played):
     """What playing the scenario needs and the machine lacks: its display
     server, the session bus, AT-SPI, and xdotool to type and click on X;
     libfaketime for a clock of its own; util-linux's namespace tools for a
-    zone of its own. A start without a display needs nothing more."""
+    zone of its own; the zone files of either. A start without a display
+    needs nothing more."""
     if played.display == session.NO_DISPLAY:
         return []
     commands = {session.X11: ["Xvfb", "xdotool"], session.OPENBOX: ["Xvfb", "openbox", "xdotool"],
@@ -52,6 +53,8 @@ def missing_tools(played):
         commands += ["unshare", "nsenter", "mount"]
     missing = [c for c in commands if shutil.which(c) is None]
     files = [session.AT_SPI_BUS_LAUNCHER] + ([LIBFAKETIME] if played.fake_time else [])
+    zones = ([played.fake_time.zone_name] if played.fake_time else []) + ([played.zone.first] if played.zone else [])
+    files += [os.path.join(ZONEINFO, z) for z in zones]
     missing += [f for f in files if not os.path.exists(f)]
     missing += [f"Python's {m}" for m in ("gi", "pyatspi", "Xlib") if importlib.util.find_spec(m) is None]
     return missing

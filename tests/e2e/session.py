@@ -23,6 +23,8 @@ import sys
 import tempfile
 import time
 
+import procfs
+
 # The display servers run_outer can start: Xvfb alone, Xvfb with openbox
 # managing its windows, a headless Weston, a headless sway tiling its
 # windows, or none.
@@ -56,28 +58,10 @@ def spawn(argv, **kwargs):
     return subprocess.Popen(argv, preexec_fn=_die_with_parent, **kwargs)
 
 
-def _children_of(pid):
-    """The pids whose parent is pid, read from /proc."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat", "rb") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        # The command name is in parentheses and may hold blanks.
-        fields = stat[stat.rindex(b")") + 2:].split()
-        if int(fields[1]) == pid:
-            found.append(int(entry))
-    return found
-
-
 def descendants(pid):
     out, todo = [], [pid]
     while todo:
-        kids = _children_of(todo.pop())
+        kids = procfs.children(todo.pop())
         out.extend(kids)
         todo.extend(kids)
     return out

@@ -1,6 +1,7 @@
 """The program's own words, as the window shows them and AT-SPI reads them,
 and its Korean clock text: for the scripts that drive it from outside."""
 
+import re
 import time
 from datetime import datetime
 
@@ -18,6 +19,16 @@ def time_of_day_text(seconds):
     then h:mm:ss."""
     hour, minute, second = seconds // 3600, seconds // 60 % 60, seconds % 60
     return f"{AM if hour < 12 else PM} {hour % 12 or 12}:{minute:02}:{second:02}"
+
+
+def seconds_of_day(text):
+    """The time of day a clock text stands for, in seconds [0, 86399]: the
+    inverse of time_of_day_text; None for a text that is no clock text."""
+    found = re.fullmatch(f"({AM}|{PM}) (1[0-2]|[1-9]):([0-5][0-9]):([0-5][0-9])", text or "")
+    if not found:
+        return None
+    designator, hour, minute, second = found.groups()
+    return (int(hour) % 12 + (12 if designator == PM else 0)) * 3600 + int(minute) * 60 + int(second)
 
 
 def clock_text(t, zone=None):

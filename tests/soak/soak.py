@@ -58,22 +58,11 @@ def vm_rss_kib(pid):
     return kib
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat", "rb") as f:
-        stat = f.read()
-    fields = stat[stat.rindex(b")") + 2:].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
-
-
 def open_fds(pid):
     return len(os.listdir(f"/proc/{pid}/fd"))
 
 
 # --- what the program shows ------------------------------------------------------
-
-# The seconds of the day each clock text stands for ("오후 2:05:09").
-SECONDS_OF_CLOCK_TEXT = {words.time_of_day_text(s): s for s in range(86400)}
-
 
 def seconds_of_fields(fields):
     try:
@@ -144,7 +133,7 @@ class Watch:
         text = self.clock.clock()
         fields = self.clock.field_texts()
         after = time.time()
-        clock_off = off_by(SECONDS_OF_CLOCK_TEXT.get(text), local_seconds_of_day(before),
+        clock_off = off_by(words.seconds_of_day(text), local_seconds_of_day(before),
                            local_seconds_of_day(before) + (after - before), modulo=86400)
         # The end is the press (give or take the tick before it) plus the
         # duration; the fields show what is left of it.
@@ -169,7 +158,7 @@ def watched(desktop, watch, program, minutes, duration):
     pid = watch.pid
     watch.start(duration)
     t0 = time.monotonic()
-    cpu0 = cpu_seconds(pid)
+    cpu0 = procfs.cpu_seconds(pid)
     fds0 = open_fds(pid)
     samples = []  # (when it was due, rss, windows on X, accessible windows, clock off, fields off, text, fields)
     extra_windows = []
@@ -195,7 +184,7 @@ def watched(desktop, watch, program, minutes, duration):
             break
         next_sample = min(next_sample + SAMPLE_EVERY, end)
 
-    cpu = cpu_seconds(pid) - cpu0
+    cpu = procfs.cpu_seconds(pid) - cpu0
     elapsed = time.monotonic() - t0
     fds = open_fds(pid)
 

@@ -5,7 +5,7 @@ import time
 import session
 from checks import LAG, expect_equal, remaining_between
 from registry import scenario
-from words import STOP, clock_text, clock_texts_between
+from words import STOP, clock_text, clock_texts_between, seconds_of_day
 
 
 def iconic(clock):
@@ -37,13 +37,6 @@ def expect_texts_right(clock, end_earliest, end_latest, seen):
     return after
 
 
-def seconds_of(text):
-    """The seconds since midnight of a clock text 오전/오후 h:mm:ss."""
-    designator, hms = text.split()
-    h, m, s = (int(x) for x in hms.split(":"))
-    return (h % 12 + (12 if designator == "오후" else 0)) * 3600 + m * 60 + s
-
-
 @scenario(display=session.OPENBOX)
 def minimised_window_keeps_every_text_right(clock):
     """Minimised by the window manager, Edit1 and the remaining-time fields
@@ -67,7 +60,7 @@ def minimised_window_keeps_every_text_right(clock):
     while expect_texts_right(clock, *end, seen) < until:
         time.sleep(0.05)
     assert iconic(clock), "the window came back while it was read"
-    clocks = [seconds_of(t) for t in seen["clock"]]
+    clocks = [seconds_of_day(t) for t in seen["clock"]]
     assert len(clocks) >= 4 and all(b - a == 1 for a, b in zip(clocks, clocks[1:])), \
         f"Edit1 minimised showed {seen['clock']}: not a second each"
     left = [int(h) * 3600 + int(m) * 60 + int(s) for h, m, s in seen["fields"]]
