@@ -133,7 +133,8 @@ def find_application(pid):
             if _safe(lambda: app.get_process_id()) == pid:
                 return app
         return None
-    return wait_for(f"the accessible application of process {pid}", probe, timeout=5.0)
+    # A loaded machine takes seconds to start Qt and register on the bus.
+    return wait_for(f"the accessible application of process {pid}", probe, timeout=20.0)
 
 
 def descendants(acc, depth=8):

@@ -11,7 +11,9 @@ import session
 from driver import Clock, XClock
 from own_time import LIBFAKETIME
 
-WHOLE_RUN_LIMIT = 50  # seconds; the ctest timeout is above it, so clean-up gets its turn
+# Seconds: a start of up to 20 s on a loaded machine, then the scenario. The
+# ctest timeout lies above it, so clean-up gets its turn.
+WHOLE_RUN_LIMIT = 80
 SKIPPED = 77  # the exit code of a scenario not played; its ctest test's SKIP_RETURN_CODE
 
 SCENARIOS = {}  # name -> Scenario, in the order they are registered
