@@ -105,7 +105,7 @@ def stopped_and_continued(clock, end, where):
         began, wrong, *_ = reading(clock, end)
         if not wrong:
             return
-        assert began < continued + LAG, f"{where}, {began - continued:.2f} s after the continue {wrong}"
+        assert began < continued + LAG, f"{where}, still wrong {began - continued:.2f} s after the continue, {wrong}"
 
 
 def every_text_right(clock, hide=None, show=None, hidden=None):
