@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("countdown"));
     SystemClock clock;
     // A zone set anew while the clock runs: the clock reads it, and the
-    // window follows from its next tick.
-    const ZoneWatcher zone([&clock] { clock.ReadZone(); });
+    // window shows it at once.
+    const ZoneWatcher zone([&] {
+        clock.ReadZone();
+        application.ClockChanged();
+    });
     return RunApplication(application, [&] { application.CreateForm(Form1, clock); });
 }

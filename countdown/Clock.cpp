@@ -7,9 +7,6 @@
 
 namespace {
 
-// 1970-01-01 on the clock values' line.
-constexpr std::int64_t UnixEpochMs = 25'569 * MSecsPerDay;
-
 LocalTime FieldsOf(std::int64_t localMs, int utcOffset) {
     const std::int64_t day = FloorDiv(localMs, MSecsPerDay);
     const std::int64_t t = localMs - day * MSecsPerDay;  // [0, 86'399'999]
@@ -48,6 +45,8 @@ void SystemClock::ReadZone() {
     ZoneMayHaveChanged();
 }
 
+std::int64_t InstantOf(const LocalTime& t) { return LocalMsOf(t) - t.UtcOffset * 1'000LL; }
+
 SimulatedClock::SimulatedClock(const LocalTime& start, SimulatedZone zone) : zone_(std::move(zone)) { Set(start); }
 
 LocalTime SimulatedClock::Read() const { return raw_; }
@@ -60,21 +59,45 @@ int SimulatedClock::UtcOffsetAt(std::int64_t utcMs) const {
 }
 
 void SimulatedClock::Set(const LocalTime& t) {
-    const std::int64_t utc = LocalToUtc(LocalMsOf(t), *this);
-    const int offset = UtcOffsetAt(utc);
-    raw_ = FieldsOf(utc + offset * 1'000LL, offset);
+    MoveTo(LocalToUtc(LocalMsOf(t), *this));
+    Stepped();
 }
 
 void SimulatedClock::Advance(std::int64_t msecs) {
-    const std::int64_t utc = LocalMsOf(raw_) - raw_.UtcOffset * 1'000LL + msecs;
-    const int offset = UtcOffsetAt(utc);
-    raw_ = FieldsOf(utc + offset * 1'000LL, offset);
+    MoveTo(InstantOf(raw_) + msecs);
+    Stepped();
+}
+
+void SimulatedClock::SetRaw(const LocalTime& t) {
+    raw_ = t;
+    Stepped();
 }
 
 void SimulatedClock::SetZone(SimulatedZone zone) {
     zone_ = std::move(zone);
-    Advance(0);
+    MoveTo(InstantOf(raw_));
     ZoneMayHaveChanged();
+    Stepped();
+}
+
+void SimulatedClock::MoveTo(std::int64_t utcMs) {
+    const int offset = UtcOffsetAt(utcMs);
+    raw_ = FieldsOf(utcMs + offset * 1'000LL, offset);
+}
+
+void SimulatedClock::Stepped() const {
+    if (stepped_) stepped_();
+}
+
+GridClock::GridClock(const Clock& clock, unsigned gridMs)
+    : clock_(clock), grid_(gridMs != 0 && 1'000 % gridMs == 0 ? static_cast<int>(gridMs) : 1) {}
+
+// Offsets are whole seconds, so the grid of the local milliseconds is the
+// wall clock's.
+LocalTime GridClock::Read() const {
+    LocalTime t = clock_.Read();
+    t.Millisecond -= t.Millisecond % grid_;
+    return t;
 }
 
 TDateTime EncodeLocalTime(const LocalTime& t) {

@@ -10,7 +10,11 @@
 #include "DateTime.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+// 1970-01-01 00:00 on the clock values' line.
+constexpr std::int64_t UnixEpochMs = 25'569 * MSecsPerDay;
 
 // The local wall-clock reading, as the clock hands it out.
 struct LocalTime {
@@ -27,7 +31,7 @@ public:
     virtual int UtcOffsetAt(std::int64_t utcMs) const = 0;
     // Moves on whenever the zone may have changed: local times read before
     // are then in the zone that was, and the offsets are the new zone's.
-    unsigned ZoneVersion() const { return zoneVersion_; }
+    virtual unsigned ZoneVersion() const { return zoneVersion_; }
 
 protected:
     void ZoneMayHaveChanged() { ++zoneVersion_; }
@@ -67,15 +71,40 @@ public:
     // over and the zone's offset follows.
     void Advance(std::int64_t msecs);
     // Makes Read() hand out exactly this (fields out of range included).
-    void SetRaw(const LocalTime& t) { raw_ = t; }
+    void SetRaw(const LocalTime& t);
     // Into another zone, as when the machine's is set anew: the instant
     // stays and the local time follows.
     void SetZone(SimulatedZone zone);
+    // Runs after each of the four above: whatever waits on the clock, as a
+    // timer does, learns that it moved.
+    void SetOnStep(std::function<void()> stepped) { stepped_ = std::move(stepped); }
 
 private:
+    void MoveTo(std::int64_t utcMs);
+    void Stepped() const;
+
     SimulatedZone zone_;
     LocalTime raw_;
+    std::function<void()> stepped_;
 };
+
+// Another clock as a timer on a grid of the wall clock reads it: rounded
+// down to the last multiple of `gridMs` milliseconds, which divides a
+// second (any other grid is taken as 1 ms).
+class GridClock final : public Clock {
+public:
+    GridClock(const Clock& clock, unsigned gridMs);
+    LocalTime Read() const override;
+    int UtcOffsetAt(std::int64_t utcMs) const override { return clock_.UtcOffsetAt(utcMs); }
+    unsigned ZoneVersion() const override { return clock_.ZoneVersion(); }
+
+private:
+    const Clock& clock_;
+    int grid_;  // [1, 1000]
+};
+
+// The instant of a reading, in milliseconds on the UTC line; for any fields.
+std::int64_t InstantOf(const LocalTime& t);
 
 // The date and time of a reading as a clock value. A field out of range
 // raises EConvertError "Invalid argument to date encode" (year, month, day)

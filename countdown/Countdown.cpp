@@ -186,10 +186,17 @@ Countdown::Moment Countdown::NextPickedTime(std::int64_t pickedMs) const {
 
 void Countdown::ShowRemainingTime() { fields_.Show(state_.RemainingTime); }
 
-// The fields cut the time left to whole seconds, so they move on where the
-// clock's milliseconds pass the end's: counting down a millisecond after
-// them, counting up at them, a millisecond before this phase.
-unsigned Countdown::FieldsPhase() const {
-    if (!state_.Running) return 0;
-    return static_cast<unsigned>(((TotalMSecs(state_.EndTime) + 1) % 1000 + 1000) % 1000);
+// The fields cut the time left to whole seconds: counting down they show
+// one fewer a millisecond after the end's millisecond, counting up one more
+// at it, and from a second before the end to a second after it they read
+// 00:00:00, so the end itself changes nothing.
+std::int64_t Countdown::NextChange(std::int64_t now) const {
+    const std::int64_t second = (FloorDiv(now, 1'000) + 1) * 1'000;
+    if (!state_.Running) return second;
+    const std::int64_t end = UtcMSecs(state_.EndTime, state_.EndOffset);
+    const std::int64_t left = end - now;
+    const std::int64_t fields = left >= 1'000 ? end - left / 1'000 * 1'000 + 1
+                                : left > 0    ? end + 1'000
+                                              : end + (-left / 1'000 + 1) * 1'000;
+    return std::min(second, fields);
 }

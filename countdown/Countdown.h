@@ -40,9 +40,11 @@ public:
     const CountdownState& State() const { return state_; }
     // TimeText, HourText, MinuteText and SecondText of the last showing.
     const RemainingTimeFields& Fields() const { return fields_; }
-    // The millisecond of every second of the clock from which the fields
-    // show a new time left, while running; 0 while stopped: [0, 999].
-    unsigned FieldsPhase() const;
+    // The first instant after `now` (milliseconds on the UTC line) at which
+    // what the countdown shows changes, as ticks at every millisecond would
+    // show it: the clock text's next second, and while running the fields'
+    // next one. (now, now + 1000]
+    std::int64_t NextChange(std::int64_t now) const;
 
 private:
     // A local time with its offset, as the state keeps CurrentTime and EndTime.

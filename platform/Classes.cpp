@@ -41,6 +41,11 @@ void TComponent::SettingsChanged() {
     for (TComponent* c : owned) c->SettingsChanged();
 }
 
+void TComponent::ClockChanged() {
+    const std::vector<TComponent*> owned = components_;
+    for (TComponent* c : owned) c->ClockChanged();
+}
+
 void TComponent::ReadSetting(const std::string& name, const DesignValue&) {
     throw Exception(Format("Property %s does not exist", {AnsiString(name)}));
 }

@@ -51,6 +51,9 @@ public:
     // settings hold them anew: a component that shows a text made with them
     // shows it again. Passes on to what it owns.
     virtual void SettingsChanged();
+    // The local time changed under the clock (a new zone): a component that
+    // shows it shows it anew. Passes on to what it owns.
+    virtual void ClockChanged();
 
     // The application at the top of the owner chain, or null.
     TApplication* Application() const;

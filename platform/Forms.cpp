@@ -4,7 +4,6 @@
 #include "Design.h"
 #include "Errors.h"
 #include "QtText.h"
-#include "Timer.h"
 #include "X11WindowManager.h"
 
 #include <QAccessible>
@@ -62,9 +61,6 @@ public:
     explicit FormWidget(TForm* form) : form_(form) {
         [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(Accessible), true);
     }
-    ~FormWidget() override {
-        if (windowHandle()) windowHandle()->removeEventFilter(this);
-    }
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -74,19 +70,6 @@ protected:
             if (!order.empty()) order.front()->Widget()->setFocus(Qt::TabFocusReason);
         }
         if (!frameWatch_) WatchFrame();
-        // The native window, which exists by now, is told its exposure.
-        windowHandle()->installEventFilter(this);
-        form_->SeenChanged();
-    }
-
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Expose) form_->SeenChanged();
-        return QWidget::eventFilter(watched, e);
-    }
-
-    void changeEvent(QEvent* e) override {
-        QWidget::changeEvent(e);
-        if (e->type() == QEvent::WindowStateChange) form_->SeenChanged();
     }
 
     void closeEvent(QCloseEvent* e) override {
@@ -183,19 +166,6 @@ void TForm::FitFrame() {
     // window another (a tile, the user's resize), that one stands.
     if (w->size() != QSize(requestedWidth_, requestedHeight_)) return;
     if (w->size().grownBy(FrameOf(*w)) != QSize(Width(), Height())) ApplyBounds();
-}
-
-// As far as the window system tells: a window not yet shown counts as
-// seen, and so does one whose system tells nothing.
-bool TForm::Seen() const {
-    const QWindow* window = Widget()->windowHandle();
-    return !window || (window->isExposed() && !(Widget()->windowState() & Qt::WindowMinimized));
-}
-
-void TForm::SeenChanged() {
-    const bool seen = Seen();
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* timer = dynamic_cast<TTimer*>(Components(i))) timer->SetIdle(!seen);
 }
 
 int TForm::ClientWidth() const {

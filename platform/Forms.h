@@ -60,9 +60,6 @@ public:
 
     void Show();
     void Close();
-    // Whether the window can be seen: shown, exposed and not minimised.
-    // While it cannot, the form's timers idle.
-    bool Seen() const;
 
     void ReadSetting(const std::string& name, const DesignValue& value) override;
     void Loaded() override;
@@ -76,7 +73,6 @@ private:
     [[noreturn]] static void FieldMissing(const char* name);
     void ApplyFont();
     void FitFrame();
-    void SeenChanged();
     void Scale(int screenPixelsPerInch);
 
     std::vector<PublishedMethod> methods_;

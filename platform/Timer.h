@@ -1,91 +1,71 @@
 #pragma once
-// A timer component: runs OnTimer every Interval milliseconds while Interval
-// is non-zero, Enabled is true and OnTimer is bound. Any change of the three
-// re-arms it. Late ticks merge; they never queue.
+// A timer component: ticks on the wall clock's grid of Interval
+// milliseconds while Interval is non-zero, Enabled is true and OnTimer is
+// bound; any change of the three aims it anew. It ticks at a point of the
+// grid, never before it, so that a clock showing seconds shows each new
+// one within a tick of it; late ticks merge, they never queue.
 //
-// An interval that divides a second ticks just after the wall clock's
-// multiples of it, so that a clock showing seconds shows each new one
-// within a tick: the first tick comes at the next multiple, and a tick
-// that finds itself more than 2 ms off aims the next one at a multiple
-// again: the toolkit's timer keeps a phase of its own on the
-// monotonic clock, which late ticks shift and which knows nothing of the
-// wall clock being slewed or stepped.
-//
-// An idle timer ticks every IdleInterval milliseconds instead, aligned the
-// same way, and just after each multiple plus the idle phase as well: its
-// owner knows when nobody needs the finer ticks, and the moments at which
-// what it shows changes.
+// By default it ticks at every point of the grid. An owner that knows when
+// what it shows next changes names that moment, and the timer sleeps until
+// the first point at or after it: between changes nothing runs. A step of
+// the clock (set, or a resume from suspend) ticks at once.
 
+#include "Alarm.h"
 #include "Classes.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-// Microseconds since 1970 on the wall clock.
-using WallClock = std::function<std::int64_t()>;
-std::int64_t SystemWallClock();
-// Milliseconds past each multiple of the idle interval, as of now.
-using TickPhase = std::function<unsigned()>;
-
-// Milliseconds from nowUs to the first multiple of interval ms after it,
-// rounded up so that the tick falls after it: [1, interval].
-unsigned MSecsToBoundary(std::int64_t nowUs, unsigned interval);
-// Whether a tick at nowUs is more than 2 ms after the multiple of interval
-// ms before it, which takes in ticks that come early.
-bool OffBoundary(std::int64_t nowUs, unsigned interval);
-
-class QTimer;
+#include <optional>
 
 class TTimer : public TComponent {
 public:
-    explicit TTimer(TComponent* Owner);
-    ~TTimer() override;  // disarms
+    explicit TTimer(TComponent* Owner);  // on the system's alarm
+    ~TTimer() override;                  // disarms
 
     unsigned Interval() const { return interval_; }
     bool Enabled() const { return enabled_; }
     const TNotifyEvent& OnTimer() const { return onTimer_; }
-    // Each re-arms the timer.
     void SetInterval(unsigned msecs);
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
 
-    // The interval while idle; 0, the default, keeps Interval. Both it and
-    // going idle take effect from the next tick, so a tick already due
-    // still comes. Leaving idle ticks at once, then every Interval again.
-    unsigned IdleInterval() const { return idleInterval_; }
-    void SetIdleInterval(unsigned msecs) { idleInterval_ = msecs; }
-    bool Idle() const { return idle_; }
-    void SetIdle(bool idle);
-    // Asked at every tick while idle; none, the default, is the multiples only.
-    void SetIdlePhase(TickPhase phase) { idlePhase_ = std::move(phase); }
+    // The first instant after `point` at which the owner shows something
+    // new, both in milliseconds since 1970 on the timer's clock. `point` is
+    // the grid's last point, which a tick now stands for.
+    using NextDue = std::function<std::int64_t(std::int64_t point)>;
+    void SetNextDue(NextDue due);
+    // What is due next may have changed.
+    void Aim();
+    // Ticks now, then aims anew.
+    void TickNow();
+    // A new zone: the time shown changed, so it ticks at once.
+    void ClockChanged() override;
 
-    // Whether a system timer runs for it now.
-    bool Armed() const;
-    // Milliseconds to the next tick; -1 when not armed.
-    int MSecsToNextTick() const;
+    // The instant of the next tick, in milliseconds since 1970; none while
+    // it does not run.
+    std::optional<std::int64_t> NextTick() const { return armed_; }
+    bool Armed() const { return armed_.has_value(); }
 
-    // The clock that ticks are aligned to; the system's by default.
-    void SetWallClock(WallClock clock);
+    // Tests run it on an alarm of their own.
+    void SetAlarm(std::unique_ptr<Alarm> alarm);
 
     void ReadSetting(const std::string& name, const DesignValue& value) override;
 
 private:
-    void Tick();
-    void AimNext();
-    void UpdateTimer();
-    void Disarm();
     bool Runs() const;
-    unsigned Period() const;
-    bool Phased() const;
-    unsigned MSecsToAlignedTick(std::int64_t nowUs) const;
+    void Tick();
 
     unsigned interval_ = 1000;
-    unsigned idleInterval_ = 0;
-    bool idle_ = false;
-    TickPhase idlePhase_;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
-    std::unique_ptr<QTimer> timer_;
-    WallClock wallClock_ = SystemWallClock;
+    NextDue nextDue_;
+    std::unique_ptr<Alarm> alarm_;
+    std::optional<std::int64_t> armed_;
 };
+
+// The point at which a timer on a grid of `interval` ms ticks for a change
+// due at `due`, the clock reading `now`: the first point at or after `due`,
+// but never `now`'s point again, so that an instant already past gives a
+// tick at every point and no faster.
+std::int64_t TickPoint(std::int64_t now, std::int64_t due, unsigned interval);

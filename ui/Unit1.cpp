@@ -4,6 +4,20 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+// Set for as long as a write lasts, a failing one included.
+class WritingNow {
+public:
+    explicit WritingNow(bool& flag) : flag_(flag) { flag_ = true; }
+    ~WritingNow() { flag_ = false; }
+    WritingNow(const WritingNow&) = delete;
+    WritingNow& operator=(const WritingNow&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
 TForm1::TForm1(TComponent* Owner, const Clock& clock)
     : TForm(Owner, "TForm1",
             {Method("FormCreate", this, &TForm1::FormCreate),
@@ -21,18 +35,21 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
       MaskEdit2(Find<TMaskEdit>("MaskEdit2")),
       MaskEdit3(Find<TMaskEdit>("MaskEdit3")),
       controls_(Button1, Edit1, MaskEdit1, MaskEdit2, MaskEdit3, DateTimePicker),
-      countdown_(clock, controls_, FormatSettings()) {
+      clock_(clock, Timer1->Interval()),
+      countdown_(clock_, controls_, FormatSettings()) {
     // The phrase follows the fields whoever changes them, so it changes
     // about once a second while counting: a screen reader speaks such a
     // change only on the control the user is on.
     for (TMaskEdit* field : {MaskEdit1, MaskEdit2, MaskEdit3})
-        field->SetOnChange([this](TObject*) { DescribeRemainingTime(); });
+        field->SetOnChange([this](TObject*) {
+            DescribeRemainingTime();
+            if (countdown_.State().Running) Overwritten();
+        });
+    Edit1->SetOnChange([this](TObject*) { Overwritten(); });
     DescribeRemainingTime();
     // What the window shows changes only at whole seconds, of the clock and
-    // of the time left: while nobody can see it, a tick just after each is
-    // enough.
-    Timer1->SetIdleInterval(1000);
-    Timer1->SetIdlePhase([this] { return countdown_.FieldsPhase(); });
+    // of the time left, so Timer1 wakes only then.
+    Timer1->SetNextDue([this](std::int64_t point) { return NextTick(point); });
 }
 
 // The countdown's texts go first, then the base destroys the controls.
@@ -42,16 +59,34 @@ void TForm1::DescribeRemainingTime() {
     edit2->SetAccessibleDescription(RemainingTimePhrase(MaskEdit1->Text(), MaskEdit2->Text(), MaskEdit3->Text()));
 }
 
+// As a tick every Interval would, a tick writes over what the user typed
+// into Edit1, or into a field while counting, at the next point of its grid.
+std::int64_t TForm1::NextTick(std::int64_t point) const {
+    if (overwritten_) return point + 1;
+    return countdown_.NextChange(point + UnixEpochMs) - UnixEpochMs;
+}
+
+void TForm1::Overwritten() {
+    if (controls_.Writing()) return;
+    overwritten_ = true;
+    Timer1->Aim();
+}
+
 void TForm1::FormCreate(TObject*) {
     countdown_.FormCreate();
 }
 
 void TForm1::Timer1Timer(TObject*) {
+    overwritten_ = false;
     countdown_.Timer1Timer();
 }
 
+// The press finds what a tick at the last point of Timer1's grid left,
+// as ticks every Interval would have left it, and moves the end.
 void TForm1::Button1Click(TObject*) {
+    Timer1->TickNow();
     countdown_.Button1Click();
+    Timer1->Aim();
 }
 
 AnsiString WindowControls::ButtonCaption() const {
@@ -63,6 +98,7 @@ void WindowControls::SetButtonCaption(const AnsiString& text) {
 }
 
 void WindowControls::SetClockText(const AnsiString& text) {
+    const WritingNow now(writing_);
     clock_->SetText(text);
 }
 
@@ -71,6 +107,7 @@ AnsiString WindowControls::FieldText(Field field) const {
 }
 
 void WindowControls::SetFieldText(Field field, const AnsiString& text) {
+    const WritingNow now(writing_);
     fields_[field]->SetText(text);
 }
 

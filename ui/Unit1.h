@@ -25,7 +25,12 @@ public:
     TDateTime PickerTime() const override;
     void SetPickerTime(TDateTime value) override;
 
+    // Whether the countdown is writing Edit1 or a field now: a change of
+    // their text seen then is its own, any other the user's.
+    bool Writing() const { return writing_; }
+
 private:
+    bool writing_ = false;
     TButton* button_;
     TEdit* clock_;
     TMaskEdit* fields_[3];
@@ -59,10 +64,17 @@ public:
 private:
     // 남은시간 as screen readers read it: the fields in one phrase.
     void DescribeRemainingTime();
+    // When Timer1 has something to show next after `point`, in ms since 1970.
+    std::int64_t NextTick(std::int64_t point) const;
+    // The user wrote over a text that a tick writes.
+    void Overwritten();
 
     // After the published fields, which they are made from.
     WindowControls controls_;
+    // The clock as Timer1's ticks read it, on its grid.
+    GridClock clock_;
     Countdown countdown_;
+    bool overwritten_ = false;  // until the next tick writes it over
 };
 
 extern TForm1* Form1;

@@ -258,41 +258,6 @@ TEST_F(Boxes, TicksGoOnWhileABoxIsOpenAndTheirFailuresOpenNoSecond) {
     EXPECT_TRUE(okStillDown);  // their failures leave the press on OK alone
 }
 
-// Minimised under the box of a failing tick, the window idles: its ticks go
-// on inside the box's loop, fewer, and restored it ticks at once.
-TEST_F(Boxes, TicksGoOnWhileABoxIsOpenAndTheWindowIsMinimised) {
-    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
-    TTestForm* form = nullptr;
-    app.CreateForm(form);
-    form->Timer1->SetIdleInterval(50);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
-    form->onTimer = [] { throw EConvertError("tick"); };
-    bool idled = false, tickedAtOnce = false;
-    int idleTicks = 0;
-    BoxReader boxes([&](std::size_t index, QMessageBox&) {
-        if (index > 0) {
-            form->Timer1->SetEnabled(false);
-            return;
-        }
-        form->Widget()->showMinimized();
-        idled = form->Timer1->Idle();
-        QTest::qWait(30);  // the tick that was due comes, and the idle ones follow
-        const int before = form->ticks;
-        QTest::qWait(300);
-        idleTicks = form->ticks - before;
-        form->Widget()->showNormal();
-        const int restored = form->ticks;
-        QApplication::processEvents();
-        tickedAtOnce = form->ticks == restored + 1;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() == 2 && !app.ShowingException(); }, 3000));
-    EXPECT_TRUE(idled);
-    EXPECT_GE(idleTicks, 2);   // every 50 ms,
-    EXPECT_LE(idleTicks, 12);  // not every 10
-    EXPECT_TRUE(tickedAtOnce);
-}
-
 // Regression: a tick that failed every time (a clock past 9999-12-31) opened
 // its box again after every OK, and the box held back the request to close
 // the main window, so only a kill ended the program.

@@ -432,50 +432,6 @@ TEST_F(Controls, TimerRunsOnlyWhileIntervalEnabledAndOnTimerAreSet) {
     EXPECT_FALSE(timer.Armed());
 }
 
-struct BoundaryRow {
-    const char* name;
-    std::int64_t nowUs;
-    unsigned interval;
-    unsigned msecsToBoundary;
-    bool off;
-};
-
-class TimerBoundary : public testing::TestWithParam<BoundaryRow> {};
-
-TEST_P(TimerBoundary, IsTheNextMultipleOfTheInterval) {
-    EXPECT_EQ(MSecsToBoundary(GetParam().nowUs, GetParam().interval), GetParam().msecsToBoundary);
-    EXPECT_EQ(OffBoundary(GetParam().nowUs, GetParam().interval), GetParam().off);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Controls, TimerBoundary,
-    testing::Values(BoundaryRow{"Control", 1'000'003'400, 10, 7, true},
-                    // On a boundary the next one is a whole interval away.
-                    BoundaryRow{"OnTheBoundary", 1'000'000'000, 10, 10, false},
-                    // The event loop's own lateness is no reason to restart.
-                    BoundaryRow{"WithinTwoMilliseconds", 1'000'002'000, 10, 8, false},
-                    BoundaryRow{"JustOverTwoMilliseconds", 1'000'002'001, 10, 8, true},
-                    // Rounded up, so that the tick falls after the boundary.
-                    BoundaryRow{"JustBeforeTheBoundary", 1'000'009'999, 10, 1, true},
-                    BoundaryRow{"WholeSecond", 1'000'250'000, 1000, 750, true},
-                    // Before 1970 the multiples go on below zero.
-                    BoundaryRow{"BeforeTheEpoch", -3'400, 10, 4, true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Controls, TimerOfADivisorOfASecondFirstTicksAtTheNextMultiple) {
-    TTimer timer(nullptr);
-    timer.SetWallClock([] { return std::int64_t{1'000'003'400}; });
-    timer.SetInterval(10);
-    timer.SetOnTimer([](TObject*) {});
-    EXPECT_GE(timer.MSecsToNextTick(), 5);
-    EXPECT_LE(timer.MSecsToNextTick(), 7);
-    // 1500 ms meets no second boundary: its first tick is a whole interval away.
-    timer.SetInterval(1500);
-    EXPECT_GE(timer.MSecsToNextTick(), 1400);
-    timer.SetInterval(0);
-    EXPECT_EQ(timer.MSecsToNextTick(), -1);
-}
-
 TEST_F(Controls, FailingTicksAreShownAndTheTimerGoesOn) {
     form->onTimer = [] { throw EConvertError("bad tick"); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ticks >= 3; }, 2000));

@@ -31,6 +31,7 @@ sys.dont_write_bytecode = True  # keeps the source folders clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
+import driver  # noqa: E402  the end-to-end tests' program driver
 import procfs  # noqa: E402
 import session  # noqa: E402
 import words  # noqa: E402
@@ -106,9 +107,8 @@ class Watch:
     """The clock being soaked: the end-to-end tests' Clock plus the figures."""
 
     def __init__(self, desktop, program):
-        import run  # the end-to-end tests' program driver
         self.dt = desktop
-        self.clock = run.XClock(desktop, program)
+        self.clock = driver.XClock(desktop, program)
         self.pid = self.clock.process.pid
         self.started = None  # (before, after) the press, time.time()
         self.duration = None

@@ -1,11 +1,12 @@
-// The heap allocations of the tick the window runs a hundred times a
-// second: the countdown's Timer1Timer as Timer1 runs it, writing into the
-// real controls. Every allocation of the process counts, Qt's included.
+// The heap allocations of the tick the window runs: the countdown's
+// Timer1Timer as Timer1 runs it, writing into the real controls. Every
+// allocation of the process counts, Qt's included.
 #include "counting_allocator.h"
 
 #include "WindowFixture.h"
 
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -53,16 +54,22 @@ protected:
     }
 };
 
-// 99 ticks of 100: the clock text and the fields stay as they are, and a
+// A tick every 10 ms where the clock text and the fields stay as they are
+// (98 of 100 here, the fields moving on just after the clock's second): a
 // text that is shown already is not written again.
 TEST_F(Tick, AllocatesNothingWhileTheSecondStays) {
     TForm1& form = Running();
     std::uint64_t allocations = 0;
-    for (int s = 0; s < 10; ++s) {
-        for (int i = 0; i < 99; ++i) allocations += TickAfter(form, 10);
-        TickAfter(form, 10);  // the next second
+    int unchanged = 0;
+    for (int i = 0; i < 1'000; ++i) {
+        const std::array<AnsiString, 4> before = Texts(form);
+        const std::uint64_t made = TickAfter(form, 10);
+        if (Texts(form) != before) continue;
+        allocations += made;
+        ++unchanged;
     }
     EXPECT_EQ(allocations, 0u);
+    EXPECT_GE(unchanged, 970);
     EXPECT_TRUE(shown.empty());
 }
 
@@ -89,30 +96,25 @@ TEST_F(Tick, AllocatesOnlyForTheTextsThatChange) {
     EXPECT_TRUE(shown.empty());
 }
 
-// The tick as the event loop delivers it, Timer1's own work included. A tick
-// more than 2 ms off its boundary restarts the timer at the next one, and Qt
-// registers a restarted timer anew: one allocation, as often as ticks come
-// late, which depends on the machine's load.
-TEST_F(Tick, FromTheEventLoopAllocatesOnlyToRealignTheTimer) {
+// The tick as the event loop delivers it, Timer1's own work included: its
+// alarm's descriptor read, the next tick aimed, the handler run. On the
+// system's alarm Timer1 wakes at the system clock's seconds, while the
+// fixture's clock stands still: ticks that show nothing new.
+TEST_F(Tick, FromTheEventLoopAllocatesNothing) {
     TForm1& form = Running();
     int ticks = 0;
     form.Timer1->SetOnTimer([&ticks, handler = form.Timer1->OnTimer()](TObject* sender) {
         ++ticks;
         handler(sender);
     });
-
-    form.Timer1->SetWallClock([] { return std::int64_t{0}; });  // every tick on its boundary
-    RunFor(100);  // past the first tick, which starts the period
-    EXPECT_EQ(RunFor(1'000), 0u);
-
-    form.Timer1->SetWallClock(SystemWallClock);
-    RunFor(100);
+    form.Timer1->SetAlarm(SystemAlarm());
+    // What the first tick and the first loop set up once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2'000));
+    RunFor(10);
     ticks = 0;
-    const std::uint64_t realigning = RunFor(1'000);
-    EXPECT_GT(ticks, 0);
-    EXPECT_LE(realigning, static_cast<std::uint64_t>(ticks));
-    RecordProperty("TicksInASecond", ticks);
-    RecordProperty("AllocationsToRealign", static_cast<int>(realigning));
+    EXPECT_EQ(RunFor(2'000), 0u);
+    EXPECT_GE(ticks, 2);
+    RecordProperty("TicksInTwoSeconds", ticks);
     EXPECT_TRUE(shown.empty());
 }
 

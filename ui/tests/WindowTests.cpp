@@ -246,6 +246,7 @@ TEST_F(Window, ClockRunsInEdit1AndReplacesTypedText) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Edit1->Text() == next; }));
     form.Edit1->Widget()->setFocus();
     QTest::keyClicks(form.Edit1->Widget(), "typed");
+    clock.Advance(10);  // to the next point of Timer1's grid
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit1->Text() == next; }));
     EXPECT_TRUE(shown.empty());
 }
@@ -294,24 +295,6 @@ TEST_F(Window, RemainingTimeReadsAsOnePhraseThatFollowsTheFields) {
     clock.Advance(1'000);  // written by the countdown
     EXPECT_TRUE(QTest::qWaitFor([&] { return read() == QString::fromUtf8("1시간 29분 59초"); })) << read().toStdString();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form.MaskEdit1->Widget())->text(QAccessible::Name), QString::fromUtf8("시간"));
-}
-
-// Nobody sees a minimised window: it ticks just after each second of the
-// clock and where the time left moves on, at the end's millisecond plus one.
-TEST_F(Window, MinimisedTicksAtTheClockSecondsAndWhereTheFieldsChange) {
-    TForm1& form = Create();
-    ShowAndActivate(form);
-    clock.Advance(231);
-    QTest::qWait(50);  // ticks read it: the press takes the time of the last
-    form.MaskEdit3->SetText("03");
-    form.Button1->Click();  // ends at 14:00:03.231
-    form.Timer1->SetWallClock([] { return std::int64_t{1'700'000'000'100'000}; });  // 100 ms into a second
-    form.Widget()->showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Timer1->MSecsToNextTick() > 20; }));  // on the idle aim
-    EXPECT_LE(form.Timer1->MSecsToNextTick(), 132);
-    EXPECT_GE(form.Timer1->MSecsToNextTick(), 100);
-    form.Widget()->showNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer1->MSecsToNextTick() <= 10; }));
 }
 
 // ------------------------------------------------------------ scaling

@@ -227,6 +227,52 @@ TEST(Clock, SimulatedSetZoneKeepsTheInstant) {
     EXPECT_NE(clock.ZoneVersion(), version);
 }
 
+// Each move of a simulated clock is a step, told to whatever waits on it.
+TEST(Clock, SimulatedMovesAreStepsToldToWhatWaits) {
+    SimulatedClock clock({2026, 1, 10, 6, 0, 0, 0});
+    int steps = 0;
+    clock.SetOnStep([&] { ++steps; });
+    clock.Advance(5);
+    clock.Set({2026, 1, 10, 5, 0, 0, 0});
+    clock.SetRaw({2026, 1, 10, 24, 0, 0, 0});
+    clock.SetZone({{0, 3600}});
+    EXPECT_EQ(steps, 4);
+}
+
+struct GridRow {
+    const char* name;
+    unsigned grid;
+    int msec, read;  // the clock's milliseconds, and as the grid reads them
+};
+void PrintTo(const GridRow& r, std::ostream* os) { *os << r.name; }
+
+class GridClockReads : public testing::TestWithParam<GridRow> {};
+
+TEST_P(GridClockReads, RoundedDownToTheGrid) {
+    SimulatedClock clock({2026, 1, 10, 6, 0, 59, GetParam().msec}, NewYork2026());
+    const GridClock grid(clock, GetParam().grid);
+    const LocalTime t = grid.Read();
+    EXPECT_EQ((std::tuple(t.Minute, t.Second, t.Millisecond, t.UtcOffset)),
+              (std::tuple(0, 59, GetParam().read, -5 * 3600)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, GridClockReads,
+    testing::Values(GridRow{"Control_OnAPoint", 10, 230, 230}, GridRow{"BetweenPoints", 10, 237, 230},
+                    GridRow{"LastMillisecond", 10, 999, 990}, GridRow{"WholeSeconds", 1'000, 999, 0},
+                    // A grid that divides no second would split the local one from the UTC one.
+                    GridRow{"NotADivisorOfASecond", 7, 237, 237}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Clock, GridClockTellsTheZoneOfTheClockItReads) {
+    SimulatedClock clock({2026, 1, 10, 6, 0, 0, 0}, NewYork2026());
+    const GridClock grid(clock, 10);
+    const unsigned version = grid.ZoneVersion();
+    clock.SetZone({{0, 9 * 3600}});
+    EXPECT_NE(grid.ZoneVersion(), version);
+    EXPECT_EQ(grid.UtcOffsetAt(0), 9 * 3600);
+}
+
 // The zone of the C library (TZ), for one test.
 class SystemZone : public testing::Test {
 protected:

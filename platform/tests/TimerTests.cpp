@@ -1,0 +1,163 @@
+// The timer on its grid: where it ticks for what is due, on the system's
+// real-time alarm and on one the tests hold, which stands for a clock that
+// is set (the machine's clock is never set here).
+#include "Exceptions.h"
+#include "Timer.h"
+#include "WidgetTest.h"
+
+#include <QTest>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PointRow {
+    const char* name;
+    std::int64_t now, due;
+    unsigned interval;
+    std::int64_t point;
+};
+void PrintTo(const PointRow& r, std::ostream* os) { *os << r.name; }
+
+class TickPointOf : public ::testing::TestWithParam<PointRow> {};
+
+TEST_P(TickPointOf, IsTheFirstPointAtOrAfterWhatIsDue) {
+    EXPECT_EQ(TickPoint(GetParam().now, GetParam().due, GetParam().interval), GetParam().point);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timer, TickPointOf,
+    ::testing::Values(PointRow{"Control_NextSecond", 1'000'003, 1'001'000, 10, 1'001'000},
+                      PointRow{"BetweenPoints", 1'000'003, 1'000'231, 10, 1'000'240},
+                      // The point of the change itself: ticks every 10 ms showed it there.
+                      PointRow{"OnAPoint", 1'000'003, 1'000'230, 10, 1'000'230},
+                      // Due before the next point: no sooner than it.
+                      PointRow{"DueAtOnce", 1'000'003, 1'000'004, 10, 1'000'010},
+                      // Regression guard: an instant already past (a clock the timer
+                      // does not run on) ticks at every point, never in a loop.
+                      PointRow{"DueInThePast", 1'000'003, 5, 10, 1'000'010},
+                      PointRow{"NowOnAPointTicksAtTheNext", 1'000'000, 1'000'000, 10, 1'000'010},
+                      PointRow{"BeforeTheEpoch", -3, 1, 10, 10},
+                      PointRow{"AnIntervalThatDividesNoSecond", 1'000'003, 1'000'004, 1'500, 1'000'500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An alarm whose clock the test holds, which goes off when told.
+class HeldAlarm final : public Alarm {
+public:
+    explicit HeldAlarm(std::int64_t& now) : now_(now) {}
+    std::int64_t Now() const override { return now_; }
+    void Set(std::int64_t ms) override { at = ms; }
+    void Cancel() override { at.reset(); }
+    // The instant came, or the clock was set (a read of ECANCELED).
+    void GoesOff() {
+        at.reset();
+        GoOff();
+    }
+    std::optional<std::int64_t> at;
+
+private:
+    std::int64_t& now_;
+};
+
+class TimerTest : public WidgetTest {
+protected:
+    // A 10 ms timer of the application on a held alarm, its owner due at `due`.
+    void Make() {
+        timer = new TTimer(app.get());
+        auto held = std::make_unique<HeldAlarm>(now);
+        alarm = held.get();
+        timer->SetAlarm(std::move(held));
+        timer->SetInterval(10);
+        timer->SetNextDue([this](std::int64_t) { return due; });
+        timer->SetOnTimer([this](TObject*) {
+            ticks.push_back(now);
+            if (onTick) onTick();
+        });
+    }
+
+    std::int64_t now = 1'700'000'000'003, due = 1'700'000'001'000;
+    TTimer* timer = nullptr;  // the application's
+    HeldAlarm* alarm = nullptr;
+    std::vector<std::int64_t> ticks;
+    std::function<void()> onTick;
+};
+
+TEST_F(TimerTest, AimsAtWhatIsDueAndAnewAtEachTick) {
+    Make();
+    EXPECT_EQ(alarm->at, due);
+    now = due + 2;
+    due += 231;
+    alarm->GoesOff();
+    EXPECT_EQ(ticks, std::vector<std::int64_t>{now});
+    EXPECT_EQ(alarm->at, due + 9);  // the point at or after it
+}
+
+// Regression guard: ECANCELED. A clock set back an hour leaves the alarm
+// an hour ahead; it goes off at once, and the tick reads the clock as it is
+// and aims from there, once.
+TEST_F(TimerTest, AClockSetTicksAtOnceAndAimsFromTheNewTime) {
+    Make();
+    now -= 3'600'000;
+    due -= 3'600'000;
+    alarm->GoesOff();
+    EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(alarm->at, due);
+}
+
+// A failing handler's box runs an event loop inside the tick: the next tick
+// is aimed before the handler runs, so the clock goes on behind the box.
+TEST_F(TimerTest, TheNextTickIsAimedBeforeTheHandlerRuns) {
+    Make();
+    std::optional<std::int64_t> aimedInTick;
+    onTick = [&] {
+        aimedInTick = alarm->at;
+        throw Exception("tick");
+    };
+    now = due;
+    due += 1'000;
+    alarm->GoesOff();
+    EXPECT_EQ(aimedInTick, due);
+    EXPECT_EQ(shown, std::vector<std::string>{"tick"});
+    EXPECT_EQ(alarm->at, due);  // and it stays aimed
+}
+
+TEST_F(TimerTest, TickNowAndANewZoneTickAtOnceAndAimAnew) {
+    Make();
+    timer->TickNow();
+    due += 500;
+    timer->ClockChanged();
+    EXPECT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(alarm->at, due);
+}
+
+TEST_F(TimerTest, ATimerThatDoesNotRunIsNotArmedAndDoesNotTick) {
+    Make();
+    timer->SetEnabled(false);
+    EXPECT_FALSE(alarm->at);
+    EXPECT_FALSE(timer->Armed());
+    timer->TickNow();
+    timer->ClockChanged();
+    EXPECT_TRUE(ticks.empty());
+    timer->SetEnabled(true);
+    EXPECT_EQ(alarm->at, due);
+}
+
+// The system's alarm, a timerfd on the real-time clock: armed a few points
+// of the grid ahead, it goes off from the event loop.
+TEST_F(TimerTest, OnTheSystemAlarmTicksFromTheEventLoop) {
+    TTimer real(nullptr);
+    real.SetInterval(10);
+    std::optional<std::int64_t> first;
+    int count = 0;
+    real.SetNextDue([&](std::int64_t now) { return first ? now + 1 : now + 30; });
+    real.SetOnTimer([&](TObject*) { ++count; });
+    ASSERT_TRUE(real.NextTick());
+    first = real.NextTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count >= 5; }, 2000));
+    EXPECT_GT(*real.NextTick(), *first);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+"""Error boxes and closing the window: a duration refused, a box modal under
+a window manager, ticks failing past the year 9999, and the exit code of
+every close."""
+
+import subprocess
+import time
+
+import session
+from checks import expect_equal
+from own_time import FakeTime
+from registry import scenario
+from words import PM, START, STOP
+
+REJECTED_DURATIONS = [
+    # (what the hours field holds, the message shown)
+    ("24", "'24:00:00' is not a valid time."),
+    ("ab", "'ab:00:00' is not a valid time."),
+]
+
+
+def error_box(clock, case, message, timeout=3.0):
+    """Waits for an error box and checks it: the title as its caption,
+    message as its text. Returns the box."""
+    dt = clock.dt
+    box = dt.wait_for(f"{case}: an error box", lambda: next(iter(clock.message_boxes()), None), timeout)
+    expect_equal(f"{case}: title of the box", dt.name(box), "Countdown")
+    texts = [a for a in dt.descendants(box) if dt.name(a) == message or dt.text(a) == message]
+    assert texts, f"{case}: no {message!r} in the box"
+    return box
+
+
+@scenario
+def rejected_duration_shows_one_error(clock):
+    """A duration StrToTime refuses gives one error box under the title and
+    leaves the countdown stopped."""
+    dt = clock.dt
+    for hours, message in REJECTED_DURATIONS:
+        case = f"hours {hours!r}"
+        clock.type_field(0, hours)
+        dt.click(clock.button)
+        box = error_box(clock, case, message)
+        # The clock goes on while the box is open, and no second box follows.
+        first = clock.clock()
+        dt.wait_for(f"{case}: Edit1 to move on under the box", lambda: clock.clock() != first, 1.5)
+        expect_equal(f"{case}: number of boxes", len(clock.message_boxes()), 1)
+
+        dt.press_ok(box)
+        dt.wait_for(f"{case}: the box to close", lambda: not clock.message_boxes())
+        expect_equal(f"{case}: caption after the error", clock.caption(), START)
+        time.sleep(0.3)  # a running countdown rewrites them on every tick
+        expect_equal(f"{case}: fields after the error", clock.field_texts(), (hours, "00", "00"))
+
+
+def close_and_expect_exit_code_0(clock):
+    clock.close()
+    try:
+        code = clock.process.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program still runs 3 s after its window was closed") from None
+    expect_equal("exit code", code, 0)
+
+
+@scenario
+def closing_ends_with_exit_code_0(clock):
+    close_and_expect_exit_code_0(clock)
+
+
+@scenario
+def closing_while_running_ends_with_exit_code_0(clock):
+    clock.type_field(2, "05")
+    clock.press_button(STOP)
+    close_and_expect_exit_code_0(clock)
+
+
+def raise_error_box(clock):
+    """An hour the clock refuses, and 시작: its error box."""
+    clock.type_field(0, "24")
+    clock.dt.click(clock.button)
+    return error_box(clock, "hours '24'", "'24:00:00' is not a valid time.")
+
+
+@scenario(display=session.OPENBOX)
+def error_box_is_modal_and_comes_back_with_its_window(clock):
+    """The error box is modal to the window manager (its state, transient
+    for the main window) and to screen readers, which read its message once
+    (from its label: the box has no description to repeat it). The main
+    window, which takes no input meanwhile, is never left without it in
+    sight: after minimising the main window or the box, restoring the main
+    window brings the box back, in front. After OK the window takes input
+    again."""
+    dt, x = clock.dt, clock.x
+    box = raise_error_box(clock)
+    xbox = dt.wait_for("the box's X window", lambda: next(iter(clock.box_windows()), None))
+    assert "_NET_WM_STATE_MODAL" in x.states(xbox), f"the box's states: {sorted(x.states(xbox))}"
+    expect_equal("the window the box is transient for", x.transient_for(xbox), clock.xwindow.id)
+    assert dt.has_state(box, dt.pyatspi.STATE_MODAL), "AT-SPI: the box is not modal"
+    expect_equal("AT-SPI: the box's description", dt.description(box), "")
+
+    place = x.position(xbox)
+    for minimised in (clock.xwindow, xbox):
+        what = "the main window" if minimised is clock.xwindow else "the box"
+        dt.minimise(minimised.id)
+        dt.wait_for(f"{what} minimised: the box out of sight", lambda: not clock.box_windows())
+        dt.activate(clock.xwindow.id)
+        # Back where it was, once the window manager's animation has ended.
+        dt.wait_for(f"{what} minimised, the main window restored: the box back",
+                    lambda: clock.box_windows() and x.position(xbox) == place)
+        dt.wait_for(f"{what} minimised, the main window restored: the box active",
+                    lambda: dt.has_state(box, dt.pyatspi.STATE_ACTIVE))
+
+    dt.press_ok(box)
+    dt.wait_for("the box to close", lambda: not clock.message_boxes())
+    clock.type_field(2, "05")
+
+
+@scenario(display=session.OPENBOX)
+def closing_the_window_under_an_error_box_ends_with_status_0(clock):
+    """The window manager's close of the main window (a taskbar's Close)
+    while an error box is open ends the program with exit code 0."""
+    raise_error_box(clock)
+    clock.x.request_close(clock.xwindow)
+    try:
+        code = clock.process.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program still runs 3 s after the window manager closed its window") from None
+    expect_equal("exit code", code, 0)
+
+
+@scenario(fake_time=FakeTime("9999-12-31 23:59:55", "UTC"))
+def failing_tick_box_comes_back_until_the_window_closes(clock):
+    """Past 9999-12-31 every tick fails: one error box at a time, back after
+    every OK, while Edit1 keeps the last second it could show; a close
+    request on the main window with a box open ends the program with exit
+    code 0."""
+    dt, fake = clock.dt, clock.fake_time
+    message = "Invalid argument to date encode."
+    beyond = fake.instant("9999-12-31 23:59:59") + 1  # the first moment a TDateTime cannot hold
+    first = dt.wait_for("the error box past 9999", clock.box_windows,
+                        timeout=fake.real(beyond) - time.time() + 3)
+    box = error_box(clock, "past 9999", message)
+    expect_equal("Edit1 under the box", clock.clock(), f"{PM} 11:59:59")
+
+    dt.press_ok(box)
+    old = {w.id for w in first}
+
+    def another_box():
+        boxes = clock.box_windows()
+        assert len(boxes) <= 1, f"{len(boxes)} boxes at once"
+        return boxes if boxes and not old & {w.id for w in boxes} else None
+    dt.wait_for("a new box after OK", another_box)
+    error_box(clock, "after OK", message)
+    end = time.monotonic() + 1.0
+    while time.monotonic() < end:  # ticks go on failing meanwhile
+        expect_equal("boxes open", len(clock.box_windows()), 1)
+        time.sleep(0.05)
+
+    close_and_expect_exit_code_0(clock)
+    expect_equal("windows left", clock.box_windows(), [])
