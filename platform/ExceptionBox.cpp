@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -194,8 +195,9 @@ void RunExceptionBox(const QString& caption, const QString& message, QWidget* ow
     // as it will then (no resize handle) when it is asked for the frame;
     // the box sets its own size as it shows.
     box.setFixedSize(box.sizeHint());
-    const auto show = [&box] {
-        if (box.isVisible()) return;
+    bool shown = false;  // once: a frame told after the box has closed shows nothing
+    const auto show = [&box, &shown] {
+        if (std::exchange(shown, true)) return;
         box.show();
         box.activateWindow();
     };

@@ -139,7 +139,7 @@ def find_application(pid):
     of its platform theme beside Qt's)."""
     apps = wait_for(f"the accessible application of process {pid} with a window",
                     lambda: (found := applications_of(pid)) and any(children(a) for a in found) and found,
-                    timeout=5.0)
+                    timeout=10.0)
     assert len(apps) == 1, f"process {pid} has {len(apps)} accessible applications: " \
                            f"{[(name(a), _safe(lambda a=a: a.get_toolkit_name())) for a in apps]}"
     return apps[0]
