@@ -310,8 +310,6 @@ void TEdit::ReadSetting(const std::string& name, const DesignValue& value) {
         SetBordered(style == "bsSingle");
     } else if (name == "MaxLength")
         value.AsInt();  // the "99" mask holds its fields to two characters itself
-    else if (name == "ImeName")
-        value.AsString();  // Linux desktops serve every text control with an input method of their own
     else
-        TControl::ReadSetting(name, value);
+        TWinControl::ReadSetting(name, value);
 }
