@@ -1,7 +1,7 @@
 #pragma once
-// Every heap allocation of the program that links it, C and C++, Qt's included,
-// counted: operator new is replaced, and malloc, calloc and realloc are
-// interposed in front of the C library's own.
+// Every heap allocation of the program that links it, C and C++, Qt's
+// included, counted: operator new is replaced, and malloc, calloc and
+// realloc are interposed in front of the C library's own.
 
 #include <cstdint>
 
