@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -73,6 +75,8 @@ protected:
 const std::string KoreanClock = Utf16ToCp949(u"오후 2:00:00");
 
 TEST_F(QtText, IsKorean) {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ko.qm")))
+        GTEST_SKIP() << "not installed: Qt's Korean texts, qtbase_ko.qm (Debian's qt6-translations-l10n)";
     const QtTexts texts = Read();
     EXPECT_EQ(texts.ok, QString::fromUtf8("확인"));
     EXPECT_EQ(texts.edit, QString::fromUtf8("실행 취소,다시 실행,잘라내기,복사,붙여넣기,삭제,모두 선택").split(','));

@@ -20,24 +20,26 @@ SCENARIOS = {}  # name -> Scenario, in the order they are registered
 
 
 class Scenario:
-    def __init__(self, play, display, fake_time, zone=None, environment=None):
+    def __init__(self, play, display, fake_time, zone=None, environment=None, needs=()):
         self.play = play
         self.display = display  # session.X11, OPENBOX, KWIN, WAYLAND, SWAY or NO_DISPLAY
         self.fake_time = fake_time  # the program's own clock, or None for the real one
         self.zone = zone  # the program's own /etc/localtime, or None for the machine's
         self.environment = environment or {}  # the program's, beyond what every run gives it
+        self.needs = needs  # files of packages it needs beyond what every run of its kind does
 
 
-def scenario(fn=None, *, display=session.X11, fake_time=None, zone=None, environment=None):
+def scenario(fn=None, *, display=session.X11, fake_time=None, zone=None, environment=None, needs=()):
     """Makes fn the scenario of its own name, played with a display server
     of the kind `display`: on X11 and Wayland fn gets the running Clock, with
     no display the program's file. With a FakeTime the program runs on that
     clock; with a ZoneOfItsOwn, in that zone; with an environment (such as
-    a locale), with those variables set."""
+    a locale), with those variables set. It skips where a file of `needs`
+    is missing."""
     def register(fn):
         if fn.__name__ in SCENARIOS:
             raise RuntimeError(f"two scenarios called {fn.__name__}")
-        SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time, zone, environment)
+        SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time, zone, environment, needs)
         return fn
     return register(fn) if fn else register
 
@@ -46,8 +48,8 @@ def missing_tools(played):
     """What playing the scenario needs and the machine lacks: its display
     server, the session bus, AT-SPI, and xdotool to type and click on X;
     libfaketime for a clock of its own; util-linux's namespace tools for a
-    zone of its own; the zone files of either. A start without a display
-    needs nothing more."""
+    zone of its own; the zone files of either; the files it names. A start
+    without a display needs nothing more."""
     if played.display == session.NO_DISPLAY:
         return []
     commands = {session.X11: ["Xvfb", "xdotool"], session.OPENBOX: ["Xvfb", "openbox", "xdotool"],
@@ -59,7 +61,7 @@ def missing_tools(played):
     missing = [c for c in commands if shutil.which(c) is None]
     files = [session.AT_SPI_BUS_LAUNCHER] + ([LIBFAKETIME] if played.fake_time else [])
     zones = ([played.fake_time.zone_name] if played.fake_time else []) + ([played.zone.first] if played.zone else [])
-    files += [os.path.join(ZONEINFO, z) for z in zones]
+    files += [os.path.join(ZONEINFO, z) for z in zones] + list(played.needs)
     missing += [f for f in files if not os.path.exists(f)]
     missing += [f"Python's {m}" for m in ("gi", "pyatspi", "Xlib") if importlib.util.find_spec(m) is None]
     return missing

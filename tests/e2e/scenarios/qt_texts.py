@@ -12,6 +12,7 @@ from words import clock_texts_between
 from .errors_and_closing import raise_error_box
 
 KOREAN_EDIT_MENU = ["실행 취소", "다시 실행", "잘라내기", "복사", "붙여넣기", "삭제", "모두 선택"]
+QT_KOREAN_TEXTS = "/usr/share/qt6/translations/qtbase_ko.qm"  # qt6-translations-l10n
 
 
 def shown(item):
@@ -23,7 +24,7 @@ def shown(item):
 # Regression: Qt's texts were English on the Korean desktop: the box's
 # button read OK where the system's box reads 확인, and Edit1's context menu
 # Undo, Redo, ... Select All.
-@scenario(environment={"LANG": "ko_KR.UTF-8"})
+@scenario(environment={"LANG": "ko_KR.UTF-8"}, needs=[QT_KOREAN_TEXTS])
 def qt_texts_are_korean_under_a_korean_locale(clock):
     """Under ko_KR.UTF-8 Edit1's context menu and the box's button are
     Korean, while the box's caption and message and the Korean clock text

@@ -8,6 +8,8 @@ from checks import expect_equal, remaining_fields
 from registry import scenario
 from words import CLOCK, END_TIME, HOURS, MINUTES, REMAINING, SECONDS, START, STOP
 
+QT_GTK3_THEME = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so"  # qt6-gtk-platformtheme
+
 
 # Regression: the window was a nameless client area ("filler"): Orca's
 # command to read the title said nothing, and switching windows it had no
@@ -26,7 +28,7 @@ def window_is_a_frame_named_by_its_caption(clock):
 # Regression: under GNOME a screen reader listed the clock twice, once
 # empty: the GTK that Qt's GTK 3 platform theme starts registered an
 # application of its own beside Qt's.
-@scenario(environment={"XDG_CURRENT_DESKTOP": "GNOME"})
+@scenario(environment={"XDG_CURRENT_DESKTOP": "GNOME"}, needs=[QT_GTK3_THEME])
 def one_application_under_gnomes_gtk_theme(clock):
     """With Qt's GTK 3 platform theme loaded, the process is one accessible
     application, Qt's, holding the window."""
