@@ -46,10 +46,10 @@ def scenario(fn=None, *, display=session.X11, fake_time=None, zone=None, environ
 
 def missing_tools(played):
     """What playing the scenario needs and the machine lacks: its display
-    server, the session bus, AT-SPI, and xdotool to type and click on X;
-    libfaketime for a clock of its own; util-linux's namespace tools for a
-    zone of its own; the zone files of either; the files it names. A start
-    without a display needs nothing more."""
+    server (KWin with its frames), the session bus, AT-SPI, and xdotool to
+    type and click on X; libfaketime for a clock of its own; util-linux's
+    namespace tools for a zone of its own; the zone files of either; the
+    files it names. A start without a display needs nothing more."""
     if played.display == session.NO_DISPLAY:
         return []
     commands = {session.X11: ["Xvfb", "xdotool"], session.OPENBOX: ["Xvfb", "openbox", "xdotool"],
@@ -60,6 +60,7 @@ def missing_tools(played):
         commands += ["unshare", "nsenter", "mount"]
     missing = [c for c in commands if shutil.which(c) is None]
     files = [session.AT_SPI_BUS_LAUNCHER] + ([LIBFAKETIME] if played.fake_time else [])
+    files += [session.BREEZE_FRAMES] if played.display == session.KWIN else []
     zones = ([played.fake_time.zone_name] if played.fake_time else []) + ([played.zone.first] if played.zone else [])
     files += [os.path.join(ZONEINFO, z) for z in zones] + list(played.needs)
     missing += [f for f in files if not os.path.exists(f)]

@@ -32,6 +32,7 @@ X11, OPENBOX, KWIN, WAYLAND, SWAY, NO_DISPLAY = "x11", "openbox", "kwin", "wayla
 X_DISPLAYS = (X11, OPENBOX, KWIN)  # those with an X server
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+BREEZE_FRAMES = "/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so"  # for KWin
 
 # One output of the size Xvfb's screen has, and no X server beside it.
 SWAY_CONFIG = """\
@@ -178,10 +179,11 @@ def start_openbox(display):
 
 
 def start_kwin(env):
-    """KWin as Plasma's X11 session runs it, with its Breeze frames (Debian's
-    kwin-style-breeze: without it KWin frames nothing), but no compositing,
-    which only costs time here. It needs no session bus. env is the run's,
-    with its DISPLAY; KWin writes its settings and caches under its HOME."""
+    """KWin as Plasma's X11 session runs it, with its Breeze frames
+    (BREEZE_FRAMES, Debian's kwin-style-breeze: without it KWin frames
+    nothing), but no compositing, which only costs time here. It needs no
+    session bus. env is the run's, with its DISPLAY; KWin writes its
+    settings and caches under its HOME."""
     env = {k: v for k, v in env.items() if k not in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
                                                      "XDG_STATE_HOME")}
     return start_window_manager(["kwin_x11", "--replace"],
