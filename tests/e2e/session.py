@@ -136,6 +136,11 @@ def start_xvfb(timeout=5.0):
     return xvfb, ":" + number.decode().strip()
 
 
+# The font of openbox's title bars (Debian's fonts-dejavu-core), which
+# makes the frame's height.
+OPENBOX_TITLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+
 def openbox_config():
     """Debian's openbox configuration with its title font named, rather than
     "sans", whose face (and so the frame's height) depends on the fonts a

@@ -43,7 +43,7 @@ def outer_size(clock):
     return clock.x.frame_rect(clock.xwindow)[2:]
 
 
-@scenario(display=session.OPENBOX)
+@scenario(display=session.OPENBOX, needs=[session.OPENBOX_TITLE_FONT])
 def floating_window_keeps_its_designed_size(clock):
     """Under a window manager that frames windows and lets them float, the
     window's outer size, frame included, is the designed 286 x 163."""
