@@ -8,9 +8,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 namespace {
@@ -89,8 +92,19 @@ TApplication::TApplication(int& argc, char** argv, AnsiString exePath, TFormatSe
     : TComponent(nullptr), title_(TitleFromPath(exePath)), settings_(std::move(settings)) {
     if (!QApplication::instance()) {
         scaleBelowOne_ = TakeScaleFactorBelowOne();
+        // The GTK that Qt's GTK 3 platform theme starts (under GNOME) would
+        // register an accessible application of its own beside Qt's, empty.
+        qputenv("NO_AT_BRIDGE", "1");
         qtApp_ = std::make_unique<QApplication>(argc, argv);
     }
+    // Qt's own texts (a box's button, an edit's context menu) in the user's
+    // language as Qt reads it (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); Qt's
+    // English where it has no translation.
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
+        qtTranslation_ = std::move(translator);
     events_ = std::make_unique<Events>(*this);
     QGuiApplication::setApplicationDisplayName(ToQString(title_));
 }
@@ -99,6 +113,7 @@ TApplication::~TApplication() {
     // The forms' widgets must go before the Qt application.
     DestroyComponents();
     events_.reset();
+    qtTranslation_.reset();
     qtApp_.reset();
 }
 

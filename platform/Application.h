@@ -12,6 +12,7 @@
 #include <utility>
 
 class QApplication;
+class QTranslator;
 
 // Qt draws widgets wrongly at a device pixel ratio below 1: most of a window
 // stays blank. Called before the Qt application exists, this takes a global
@@ -28,7 +29,8 @@ public:
     // upper case, as Linux names programs in lower case ("countdown" gives
     // "Countdown"). It is the application's display name, so it shows on
     // the taskbar entry, and the caption of every error box. `settings` are
-    // the process's format settings, as read at start.
+    // the process's format settings, as read at start. Qt's own texts follow
+    // the user's language from here on, so a failure of start-up shows in it.
     TApplication(int& argc, char** argv, AnsiString exePath, TFormatSettings settings);
     ~TApplication() override;
 
@@ -87,6 +89,7 @@ private:
     void LocaleChanged();
 
     std::unique_ptr<QApplication> qtApp_;
+    std::unique_ptr<QTranslator> qtTranslation_;  // none where Qt has none for the language
     std::unique_ptr<Events> events_;
     AnsiString title_;
     TFormatSettings settings_;

@@ -1,5 +1,7 @@
 #include "ExceptionBox.h"
 
+#include "X11WindowManager.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -9,20 +11,20 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr const char* BoxName = "ExceptionBox";
+// How long a window manager that answers a request for a frame may take
+// before the box shows without its answer.
+constexpr int FrameAnswerMs = 500;
 
 // Brings the box back from a minimise of its own, in front of the others,
 // with the keyboard.
@@ -130,31 +132,47 @@ QAccessibleInterface* BoxAccessibleFactory(const QString&, QObject* object) {
     return box && box->objectName() == QLatin1String(BoxName) ? new BoxAccessible(box) : nullptr;
 }
 
-// X11 window managers learn of a modal window from its state
-// _NET_WM_STATE_MODAL, set before it is mapped; Qt adds its own states to
-// what it finds there. Qt's modality, which would set it, also drops the
-// close requests of the windows it blocks.
-void MarkModalOnX11(QWidget& box) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return;  // another window system, or none
-    const auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
-    };
-    const xcb_atom_t modal = atom("_NET_WM_STATE_MODAL");
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(box.winId()), atom("_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 1, &modal);
+// Where the box goes as it first shows: its frame centred on its window's
+// (on the screen when it has none), within the screen, by the frames the
+// window manager tells. Its own frame, asked for before it is mapped, is
+// taken to be its window's where the window manager has not told it.
+void PlaceOver(QWidget& box, const QWidget* owner) {
+    const QWindow* ownerWindow = owner ? owner->windowHandle() : nullptr;
+    const QMargins ownerFrame = ownerWindow ? FrameExtents(*ownerWindow).value_or(QMargins()) : QMargins();
+    const QMargins frame = FrameExtents(*box.windowHandle()).value_or(ownerFrame);
+    const QRect area = (owner ? owner->screen() : box.screen())->availableGeometry();
+    const QRect over = owner ? owner->geometry() + ownerFrame : area;
+    const QSize outer = box.size().grownBy(frame);
+    // `at` kept within [from, from + room]; at `from` where there is no room.
+    const auto within = [](int at, int from, int room) { return std::max(from, std::min(at, from + room)); };
+    const QPoint corner(within(over.x() + (over.width() - outer.width()) / 2, area.x(), area.width() - outer.width()),
+                        within(over.y() + (over.height() - outer.height()) / 2, area.y(), area.height() - outer.height()));
+    box.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), box.size()));
 }
+
+// The message box of the display, placed by PlaceOver once its size is
+// known, as it first shows, and never moved after.
+class Box : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        if (placed_) return;
+        placed_ = true;
+        PlaceOver(*this, parentWidget());
+    }
+
+private:
+    bool placed_ = false;
+};
 
 }  // namespace
 
 void RunExceptionBox(const QString& caption, const QString& message, QWidget* owner) {
     [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(BoxAccessibleFactory), true);
-    QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
+    Box box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
     box.setObjectName(QLatin1String(BoxName));
     // A message holds what the user typed: never markup.
     box.setTextFormat(Qt::PlainText);
@@ -167,8 +185,31 @@ void RunExceptionBox(const QString& caption, const QString& message, QWidget* ow
     const InputBlocker blocker(box);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    MarkModalOnX11(box);
-    box.show();
-    box.activateWindow();
+    // Window managers learn of a modal window from its state, set before it
+    // is mapped: Qt's modality, which would set it, also drops the close
+    // requests of the windows it blocks.
+    box.winId();
+    QWindow& window = *box.windowHandle();
+    MarkModal(window);
+    // Fixed in size, as it will show, so that the window manager frames it
+    // as it will then (no resize handle) when it is asked for the frame;
+    // the box sets its own size as it shows.
+    box.setFixedSize(box.sizeHint());
+    bool shown = false;  // once: a frame told after the box has closed shows nothing
+    const auto show = [&box, &shown] {
+        if (std::exchange(shown, true)) return;
+        box.show();
+        box.activateWindow();
+    };
+    // It shows once the window manager has told the frame it will give it,
+    // where it answers such a request.
+    const FrameExtentsWatch told(window, show);
+    QTimer unanswered;
+    unanswered.setSingleShot(true);
+    QObject::connect(&unanswered, &QTimer::timeout, show);
+    if (RequestFrameExtents(window))
+        unanswered.start(FrameAnswerMs);
+    else
+        show();
     loop.exec(QEventLoop::DialogExec);
 }

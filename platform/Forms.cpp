@@ -4,25 +4,63 @@
 #include "Design.h"
 #include "Errors.h"
 #include "QtText.h"
+#include "X11WindowManager.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Calls `exposed` once, at the first expose of the window it watches,
+// which it goes with, before the window paints.
+class FirstExpose : public QObject {
+public:
+    FirstExpose(QWindow& window, std::function<void()> exposed) : QObject(&window), exposed_(std::move(exposed)) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && exposed_ && static_cast<QWindow*>(watched)->isExposed()) {
+            std::exchange(exposed_, {})();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> exposed_;
+};
+
+// The frame around a form's window as far as the window system has told
+// it: the X11 window manager's, else Qt's own (its decoration on Wayland);
+// none before the window exists.
+QMargins FrameOf(const QWidget& w) {
+    const QWindow* window = w.windowHandle();
+    return window ? FrameExtents(*window).value_or(window->frameMargins()) : QMargins();
+}
+
+}  // namespace
 
 // The top-level window of a form.
 class FormWidget : public QWidget {
 public:
-    explicit FormWidget(TForm* form) : form_(form) {}
+    explicit FormWidget(TForm* form) : form_(form) {
+        [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(Accessible), true);
+    }
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -31,13 +69,7 @@ protected:
             const auto order = form_->TabOrderList();
             if (!order.empty()) order.front()->Widget()->setFocus(Qt::TabFocusReason);
         }
-        if (!shown_) {
-            shown_ = true;
-            // The frame's size is known only once the window manager has
-            // framed the window.
-            QTimer::singleShot(0, this, [this] { form_->FitFrame(); });
-            QTimer::singleShot(200, this, [this] { form_->FitFrame(); });
-        }
+        if (!frameWatch_) WatchFrame();
     }
 
     void closeEvent(QCloseEvent* e) override {
@@ -47,8 +79,34 @@ protected:
     }
 
 private:
+    // The window as screen readers see it: a frame, named by its caption,
+    // its controls inside, rather than a nameless client area.
+    static QAccessibleInterface* Accessible(const QString&, QObject* object) {
+        auto* window = dynamic_cast<FormWidget*>(object);
+        return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+    }
+
+    // The form fits its frame once, when the window system first tells it:
+    // on X11 when the window manager sets it, which it is asked to before
+    // the window is mapped; elsewhere at the first expose, which on Wayland
+    // follows the compositor's first configure, and with it the decoration.
+    void WatchFrame() {
+        QWindow& window = *windowHandle();
+        const auto fit = [this] {
+            if (fitted_) return;
+            fitted_ = true;
+            form_->FitFrame();
+        };
+        frameWatch_ = std::make_unique<FrameExtentsWatch>(window, fit);
+        if (IsX11())
+            RequestFrameExtents(window);
+        else
+            new FirstExpose(window, fit);
+    }
+
     TForm* form_;
-    bool shown_ = false;
+    std::unique_ptr<FrameExtentsWatch> frameWatch_;
+    bool fitted_ = false;
 };
 
 TForm::TForm(TComponent* Owner, const std::string& className, std::vector<PublishedMethod> methods)
@@ -77,9 +135,8 @@ void TForm::SetCaption(const AnsiString& caption) {
 
 void TForm::ApplyBounds() {
     QWidget* w = Widget();
-    // Before the window is framed, frame and client coincide.
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
-    w->move(Left(), Top());
+    // Before the window system tells of a frame, frame and client coincide.
+    const QMargins frame = FrameOf(*w);
     // A frame larger than the design reckoned with (a tall title bar) or a
     // density that rounds unkindly must not cut a control: the client area
     // holds them all, with a margin as wide as the one above the topmost.
@@ -89,10 +146,17 @@ void TForm::ApplyBounds() {
             extent |= QRect(c->Left(), c->Top(), c->Width(), c->Height());
     const int margin = extent.isEmpty() ? 0 : std::max(0, extent.top());
     const QSize needed = extent.isEmpty() ? QSize(1, 1) : QSize(extent.right() + 1 + margin, extent.bottom() + 1 + margin);
-    const QSize size = QSize(Width() - frame.width(), Height() - frame.height()).expandedTo(needed);
+    const QSize size = QSize(Width(), Height()).shrunkBy(frame).expandedTo(needed);
     requestedWidth_ = size.width();
     requestedHeight_ = size.height();
-    w->resize(size);
+    if (w->windowHandle()) {
+        // The client area inside the frame the window system told.
+        w->setGeometry(QRect(QPoint(Left(), Top()) + QPoint(frame.left(), frame.top()), size));
+    } else {
+        // Qt asks for the frame's corner there, as the window manager frames it.
+        w->move(Left(), Top());
+        w->resize(size);
+    }
 }
 
 void TForm::FitFrame() {
@@ -101,7 +165,7 @@ void TForm::FitFrame() {
     // The designed size is a request: once the window manager has given the
     // window another (a tile, the user's resize), that one stands.
     if (w->size() != QSize(requestedWidth_, requestedHeight_)) return;
-    if (w->frameGeometry().size() != QSize(Width(), Height())) ApplyBounds();
+    if (w->size().grownBy(FrameOf(*w)) != QSize(Width(), Height())) ApplyBounds();
 }
 
 int TForm::ClientWidth() const {

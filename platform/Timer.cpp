@@ -33,9 +33,12 @@ void TTimer::Aim() {
         armed_.reset();
         return;
     }
+    // What the owner shows stands for the point of the last tick, however
+    // long the handler took: a change due after it comes at once if it
+    // passed meanwhile.
     const std::int64_t now = alarm_->Now();
-    const std::int64_t point = FloorDiv(now, interval_) * interval_;  // what a tick now stands for
-    const std::int64_t at = TickPoint(now, nextDue_ ? nextDue_(point) : point + 1, interval_);
+    const std::int64_t shown = ticked_.value_or(PointOf(now));
+    const std::int64_t at = TickPoint(now, nextDue_ ? nextDue_(shown) : shown + 1, interval_);
     if (armed_ == at) return;
     armed_ = at;
     alarm_->Set(at);
@@ -45,6 +48,7 @@ void TTimer::Aim() {
 // of its own inside it, and the ticks go on there.
 void TTimer::Tick() {
     armed_.reset();
+    ticked_ = PointOf(alarm_->Now());
     Aim();
     Dispatch(onTimer_, this);
     Aim();
@@ -57,6 +61,10 @@ void TTimer::TickNow() {
 void TTimer::ClockChanged() {
     TickNow();
     TComponent::ClockChanged();
+}
+
+std::int64_t TTimer::PointOf(std::int64_t ms) const {
+    return FloorDiv(ms, interval_) * interval_;
 }
 
 bool TTimer::Runs() const {

@@ -32,7 +32,7 @@ public:
 
     // The first instant after `point` at which the owner shows something
     // new, both in milliseconds since 1970 on the timer's clock. `point` is
-    // the grid's last point, which a tick now stands for.
+    // that of the last tick, which what the owner shows stands for.
     using NextDue = std::function<std::int64_t(std::int64_t point)>;
     void SetNextDue(NextDue due);
     // What is due next may have changed.
@@ -55,6 +55,8 @@ public:
 private:
     bool Runs() const;
     void Tick();
+    // The last point of the grid at or before `ms`.
+    std::int64_t PointOf(std::int64_t ms) const;
 
     unsigned interval_ = 1000;
     bool enabled_ = true;
@@ -62,6 +64,7 @@ private:
     NextDue nextDue_;
     std::unique_ptr<Alarm> alarm_;
     std::optional<std::int64_t> armed_;
+    std::optional<std::int64_t> ticked_;  // the point of the last tick
 };
 
 // The point at which a timer on a grid of `interval` ms ticks for a change

@@ -124,6 +124,27 @@ TEST_F(TimerTest, TheNextTickIsAimedBeforeTheHandlerRuns) {
     EXPECT_EQ(alarm->at, due);  // and it stays aimed
 }
 
+// Regression: a handler that ran past a point of the grid (a press, which
+// ticks and then moves the end) had the next tick aimed from the point it
+// ended in, as if its texts stood for that; a change due between the two
+// got no tick, and the fields showed the typed duration until the clock's
+// next second.
+TEST_F(TimerTest, AimsFromThePointOfTheLastTickHoweverLongItsHandlerTook) {
+    Make();
+    std::vector<std::int64_t> asked;
+    timer->SetNextDue([&](std::int64_t point) {
+        asked.push_back(point);
+        return point + 1;
+    });
+    onTick = [&] { now += 15; };
+    now = 1'700'000'000'231;
+    alarm->GoesOff();
+    EXPECT_EQ(asked.back(), 1'700'000'000'230);  // the tick's point, not 240
+    EXPECT_EQ(alarm->at, 1'700'000'000'250);     // due at once: the next point
+    timer->Aim();                                // as a press does after its tick
+    EXPECT_EQ(asked.back(), 1'700'000'000'230);
+}
+
 TEST_F(TimerTest, TickNowAndANewZoneTickAtOnceAndAimAnew) {
     Make();
     timer->TickNow();

@@ -127,13 +127,23 @@ def listen(event_type, callback):
     return lambda: pyatspi.Registry.deregisterEventListener(callback, event_type)
 
 
+def applications_of(pid):
+    """The accessible applications the registry lists for process pid."""
+    return [app for app in children(pyatspi.Registry.getDesktop(0))
+            if _safe(lambda app=app: app.get_process_id()) == pid]
+
+
 def find_application(pid):
-    def probe():
-        for app in children(pyatspi.Registry.getDesktop(0)):
-            if _safe(lambda: app.get_process_id()) == pid:
-                return app
-        return None
-    return wait_for(f"the accessible application of process {pid}", probe, timeout=5.0)
+    """The one accessible application of process pid, once it shows a
+    window; fails when the process has registered more than one (a toolkit
+    of its platform theme beside Qt's)."""
+    # A loaded machine takes seconds to start Qt, register and show the window.
+    apps = wait_for(f"the accessible application of process {pid} with a window",
+                    lambda: (found := applications_of(pid)) and any(children(a) for a in found) and found,
+                    timeout=20.0)
+    assert len(apps) == 1, f"process {pid} has {len(apps)} accessible applications: " \
+                           f"{[(name(a), _safe(lambda a=a: a.get_toolkit_name())) for a in apps]}"
+    return apps[0]
 
 
 def descendants(acc, depth=8):
@@ -200,10 +210,12 @@ def set_text(acc, value):
         raise AssertionError(f"{name(acc)!r} refused the text {value!r}")
 
 
-def press_ok(box):
-    buttons = find_named(box, "OK", roles=(pyatspi.ROLE_PUSH_BUTTON,))
+def press_ok(box, ok="OK"):
+    """Clicks the message box's button, which Qt calls ok in the user's
+    language."""
+    buttons = find_named(box, ok, roles=(pyatspi.ROLE_PUSH_BUTTON,))
     if not buttons:
-        raise AssertionError("the message box has no OK button")
+        raise AssertionError(f"the message box has no {ok!r} button")
     click(buttons[0])
 
 
@@ -225,6 +237,21 @@ def focus(window_id, control):
     xdotool("windowfocus", "--sync", str(window_id))
     control.queryComponent().grabFocus()
     wait_for(f"the keyboard focus on {name(control)!r}", lambda: focused(control))
+
+
+def open_context_menu(control):
+    """Opens control's context menu with a right click, as a person would,
+    and returns the menu. Qt lists no popup among the application's
+    windows: it is found as it shows."""
+    shown = []
+    stop = listen("object:state-changed:showing",
+                  lambda e: shown.append(e.source) if e.detail1 and role(e.source) == pyatspi.ROLE_POPUP_MENU else None)
+    try:
+        x, y = centre(control)
+        xdotool("mousemove", str(x), str(y), "click", "3")
+        return wait_for(f"the context menu of {name(control)!r}", lambda: shown and shown[-1])
+    finally:
+        stop()
 
 
 def minimise(window_id):
@@ -274,6 +301,14 @@ class XServer:
         """Where w's top-left corner is on the screen."""
         origin = w.translate_coords(self.d.screen().root, 0, 0)
         return -origin.x, -origin.y
+
+    def frame_rect(self, w):
+        """w's rectangle on the screen with the window manager's frame:
+        left, top, width, height."""
+        left, right, top, bottom = self.frame_extents(w)
+        x, y = self.position(w)
+        geometry = w.get_geometry()
+        return x - left, y - top, geometry.width + left + right, geometry.height + top + bottom
 
     def states(self, w):
         """The names of w's _NET_WM_STATE atoms."""

@@ -11,9 +11,10 @@ class Clock:
     """The running program, its window and its controls, seen and driven
     through AT-SPI alone, as on any display server."""
 
-    def __init__(self, desktop, program, platform, fake_time=None, zone=None):
+    def __init__(self, desktop, program, platform, fake_time=None, zone=None, environment=None):
         self.dt = desktop
         env = desktop.program_environment(platform)
+        env.update(environment or {})
         self.fake_time = fake_time
         if fake_time:
             env.update(fake_time.environment())
@@ -76,8 +77,8 @@ class Clock:
 class XClock(Clock):
     """The clock on the X server, typed into and clicked as a person would."""
 
-    def __init__(self, desktop, program, fake_time=None, zone=None):
-        super().__init__(desktop, program, "xcb", fake_time, zone)
+    def __init__(self, desktop, program, fake_time=None, zone=None, environment=None):
+        super().__init__(desktop, program, "xcb", fake_time, zone, environment)
         self.x = desktop.XServer()
         # The title bar carries the application's title after the caption,
         # as the taskbar entry shows it.

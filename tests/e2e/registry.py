@@ -11,29 +11,33 @@ import session
 from driver import Clock, XClock
 from own_time import LIBFAKETIME
 
-WHOLE_RUN_LIMIT = 50  # seconds; the ctest timeout is above it, so clean-up gets its turn
+# Seconds: a start of up to 20 s on a loaded machine, then the scenario. The
+# ctest timeout lies above it, so clean-up gets its turn.
+WHOLE_RUN_LIMIT = 80
 SKIPPED = 77  # the exit code of a scenario not played; its ctest test's SKIP_RETURN_CODE
 
 SCENARIOS = {}  # name -> Scenario, in the order they are registered
 
 
 class Scenario:
-    def __init__(self, play, display, fake_time, zone=None):
+    def __init__(self, play, display, fake_time, zone=None, environment=None):
         self.play = play
-        self.display = display  # session.X11, OPENBOX, WAYLAND, SWAY or NO_DISPLAY
+        self.display = display  # session.X11, OPENBOX, KWIN, WAYLAND, SWAY or NO_DISPLAY
         self.fake_time = fake_time  # the program's own clock, or None for the real one
         self.zone = zone  # the program's own /etc/localtime, or None for the machine's
+        self.environment = environment or {}  # the program's, beyond what every run gives it
 
 
-def scenario(fn=None, *, display=session.X11, fake_time=None, zone=None):
+def scenario(fn=None, *, display=session.X11, fake_time=None, zone=None, environment=None):
     """Makes fn the scenario of its own name, played with a display server
     of the kind `display`: on X11 and Wayland fn gets the running Clock, with
     no display the program's file. With a FakeTime the program runs on that
-    clock; with a ZoneOfItsOwn, in that zone."""
+    clock; with a ZoneOfItsOwn, in that zone; with an environment (such as
+    a locale), with those variables set."""
     def register(fn):
         if fn.__name__ in SCENARIOS:
             raise RuntimeError(f"two scenarios called {fn.__name__}")
-        SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time, zone)
+        SCENARIOS[fn.__name__] = Scenario(fn, display, fake_time, zone, environment)
         return fn
     return register(fn) if fn else register
 
@@ -46,6 +50,7 @@ def missing_tools(played):
     if played.display == session.NO_DISPLAY:
         return []
     commands = {session.X11: ["Xvfb", "xdotool"], session.OPENBOX: ["Xvfb", "openbox", "xdotool"],
+                session.KWIN: ["Xvfb", "kwin_x11", "xdotool"],
                 session.WAYLAND: ["weston", "ss"], session.SWAY: ["sway", "swaymsg", "setpriv"]
                 }.get(played.display, []) + ["dbus-run-session", "dbus-daemon"]
     if played.zone:
@@ -66,10 +71,10 @@ def run_inner(program, name):
         else:
             import desktop
             desktop.start_accessibility_bus()
-            if played.display in (session.X11, session.OPENBOX):
-                clock = XClock(desktop, program, played.fake_time, played.zone)
+            if played.display in session.X_DISPLAYS:
+                clock = XClock(desktop, program, played.fake_time, played.zone, played.environment)
             else:
-                clock = Clock(desktop, program, "wayland", played.fake_time, played.zone)
+                clock = Clock(desktop, program, "wayland", played.fake_time, played.zone, played.environment)
             played.play(clock)
     except AssertionError as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)

@@ -5,8 +5,9 @@
     /usr/bin/python3 run.py --list
     /usr/bin/python3 run.py --check NAME...
 
-Each run starts its own display server (Xvfb, alone or with openbox, or a
-headless Weston or sway with no X server at all), session bus and accessibility bus, starts PROGRAM in them,
+Each run starts its own display server (Xvfb, alone or with openbox or KWin,
+or a headless Weston or sway with no X server at all), session bus and
+accessibility bus, starts PROGRAM in them,
 plays SCENARIO and stops everything again; the scenarios of a start without
 a display start no server. Exit code 0 when the scenario passed, 2 for a
 scenario that does not exist, 77 (skipped) when the machine lacks what it

@@ -1,8 +1,8 @@
 """A private desktop session for driving the clock from outside.
 
 The runner process becomes a child subreaper, starts a display server (Xvfb,
-with or without openbox, or a headless Weston or sway with no X server at
-all) and runs the test inside
+alone or with openbox or KWin managing its windows, or a headless Weston or
+sway with no X server at all) and runs the test inside
 dbus-run-session with the accessibility bus; or, for the tests of a start
 without any display, none of these. Whatever any of them leaves behind
 (at-spi2-registryd outlives its bus) is reparented to the runner, which kills
@@ -23,10 +23,11 @@ import sys
 import tempfile
 import time
 
-# The display servers run_outer can start: Xvfb alone, Xvfb with openbox
-# managing its windows, a headless Weston, a headless sway tiling its
+# The display servers run_outer can start: Xvfb alone, Xvfb with openbox or
+# KWin managing its windows, a headless Weston, a headless sway tiling its
 # windows, or none.
-X11, OPENBOX, WAYLAND, SWAY, NO_DISPLAY = "x11", "openbox", "wayland", "sway", "no-display"
+X11, OPENBOX, KWIN, WAYLAND, SWAY, NO_DISPLAY = "x11", "openbox", "kwin", "wayland", "sway", "no-display"
+X_DISPLAYS = (X11, OPENBOX, KWIN)  # those with an X server
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
@@ -165,26 +166,42 @@ def openbox_config():
     return path
 
 
-def start_openbox(display, timeout=10.0):
-    """Starts openbox on the X display and returns it once it manages the
-    screen (it has set _NET_SUPPORTING_WM_CHECK on the root window)."""
+def start_window_manager(argv, env, timeout=10.0):
+    """Starts the window manager of argv with env (its DISPLAY among them)
+    and returns it once it manages the screen (it has set
+    _NET_SUPPORTING_WM_CHECK on the root window)."""
     from Xlib import X, display as xdisplay
-    env = dict(os.environ, DISPLAY=display)
-    wm = spawn(["openbox", "--sm-disable", "--config-file", openbox_config()], env=env,
-               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    x = xdisplay.Display(display)
+    name = os.path.basename(argv[0])
+    wm = spawn(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    x = xdisplay.Display(env["DISPLAY"])
     check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
     end = time.monotonic() + timeout
     try:
         while x.screen().root.get_full_property(check, X.AnyPropertyType) is None:
             if wm.poll() is not None:
-                raise RuntimeError(f"openbox exited with {wm.returncode}")
+                raise RuntimeError(f"{name} exited with {wm.returncode}")
             if time.monotonic() > end:
-                raise RuntimeError("openbox did not take the screen in time")
+                raise RuntimeError(f"{name} did not take the screen in time")
             time.sleep(0.05)
     finally:
         x.close()
     return wm
+
+
+def start_openbox(display):
+    return start_window_manager(["openbox", "--sm-disable", "--config-file", openbox_config()],
+                                dict(os.environ, DISPLAY=display))
+
+
+def start_kwin(env):
+    """KWin as Plasma's X11 session runs it, with its Breeze frames (Debian's
+    kwin-style-breeze: without it KWin frames nothing), but no compositing,
+    which only costs time here. It needs no session bus. env is the run's,
+    with its DISPLAY; KWin writes its settings and caches under its HOME."""
+    env = {k: v for k, v in env.items() if k not in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                                                     "XDG_STATE_HOME")}
+    return start_window_manager(["kwin_x11", "--replace"],
+                                dict(env, QT_QPA_PLATFORM="xcb", KWIN_COMPOSE="N"), timeout=20.0)
 
 
 def answers(path):
@@ -251,7 +268,7 @@ def start_sway(folder, timeout=10.0):
 
 def run_outer(inner_argv, timeout, display=X11):
     """Runs inner_argv with the display server `display` (X11, OPENBOX,
-    WAYLAND, SWAY or NO_DISPLAY) and, with a display, in a fresh D-Bus session; returns its
+    KWIN, WAYLAND, SWAY or NO_DISPLAY) and, with a display, in a fresh D-Bus session; returns its
     exit code, or 124 after the timeout. Leaves no process behind."""
     become_subreaper()
     runtime = tempfile.mkdtemp(prefix="countdown-e2e-")
@@ -270,10 +287,12 @@ def run_outer(inner_argv, timeout, display=X11):
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime, GSETTINGS_BACKEND="memory")
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        if display in (X11, OPENBOX):
+        if display in X_DISPLAYS:
             _, env["DISPLAY"] = start_xvfb()
             if display == OPENBOX:
                 start_openbox(env["DISPLAY"])
+            elif display == KWIN:
+                start_kwin(env)
         elif display == WAYLAND:
             start_weston(runtime)
             env["WAYLAND_DISPLAY"] = WAYLAND_SOCKET

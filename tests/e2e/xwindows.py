@@ -51,20 +51,27 @@ class Windows:
     def of_process(self, pid):
         """The mapped top-level windows of process pid, bottom to top; under
         a window manager that frames them, the client windows inside the
-        frames."""
+        frames, however deep (openbox puts a client in its frame, KWin in a
+        wrapper inside its frame)."""
         found = []
-        for top in self.root.query_tree().children:
+
+        def search(parent):
             try:
-                if top.get_attributes().map_state != X.IsViewable:
+                children = parent.query_tree().children
+            except Exception:  # it went away while we looked
+                return
+            for w in children:
+                try:
+                    if w.get_attributes().map_state != X.IsViewable:
+                        continue
+                    mine = self.pid(w) == pid
+                except Exception:
                     continue
-                if self.pid(top) == pid:
-                    found.append(top)
-                    continue
-                for w in top.query_tree().children:
-                    if w.get_attributes().map_state == X.IsViewable and self.pid(w) == pid:
-                        found.append(w)
-            except Exception:  # the window went away while we looked
-                continue
+                if mine:
+                    found.append(w)
+                else:
+                    search(w)
+        search(self.root)
         return found
 
     def titled(self, pid, title):

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,22 @@ TEST_F(Window, AccessibleNames) {
     // The button is named by its caption, whatever it reads now.
     form.Button1->SetCaption(StopCaption);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form.Button1->Widget())->text(QAccessible::Name), ToQString(StopCaption));
+}
+
+// Regression: the window was a nameless client area to screen readers
+// (AT-SPI's "filler"), with no frame to announce or read the title of.
+TEST_F(Window, IsAFrameToScreenReadersNamedByItsCaptionWithTheControlsInside) {
+    TForm1& form = Create();
+    ShowAndActivate(form);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.Widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Form1");
+    std::vector<QObject*> children;
+    for (int i = 0; i < window->childCount(); ++i) children.push_back(window->child(i)->object());
+    for (TControl* control : std::initializer_list<TControl*>{form.Button1, form.DateTimePicker, form.Edit1, form.edit2,
+                                                               form.MaskEdit1, form.MaskEdit2, form.MaskEdit3})
+        EXPECT_NE(std::find(children.begin(), children.end(), control->Widget()), children.end()) << control->Name().str();
 }
 
 // ---------------------------------------------------------- the keyboard

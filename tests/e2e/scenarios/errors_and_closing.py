@@ -1,6 +1,6 @@
 """Error boxes and closing the window: a duration refused, a box modal under
-a window manager, ticks failing past the year 9999, and the exit code of
-every close."""
+a window manager and centred on its window, ticks failing past the year
+9999, and the exit code of every close."""
 
 import subprocess
 import time
@@ -111,6 +111,41 @@ def error_box_is_modal_and_comes_back_with_its_window(clock):
     dt.press_ok(box)
     dt.wait_for("the box to close", lambda: not clock.message_boxes())
     clock.type_field(2, "05")
+
+
+def centre(rect):
+    left, top, width, height = rect
+    return left + width / 2, top + height / 2
+
+
+def expect_box_centred_on_its_window(clock):
+    """The error box opens with its frame centred on the window's, within
+    2 px, and stays there."""
+    dt, x = clock.dt, clock.x
+    raise_error_box(clock)
+    xbox = dt.wait_for("the box's X window", lambda: next(iter(clock.box_windows()), None))
+    dt.wait_for("the box's frame", lambda: any(x.frame_extents(xbox)))
+    window, box = x.frame_rect(clock.xwindow), x.frame_rect(xbox)
+    off = tuple(b - w for b, w in zip(centre(box), centre(window)))
+    assert all(abs(d) <= 2 for d in off), \
+        f"the box's frame {box} is {off} off the centre of the window's {window}"
+    time.sleep(0.5)
+    expect_equal("the box's frame 0.5 s after it opened", x.frame_rect(xbox), box)
+
+
+# Regression: Qt placed the box by its guess of a frame, 10 by 40 pixels,
+# made before any was known: 22 px too high under openbox, 10 px left and
+# 40 px too high under KWin, where the box's top hid the window's title bar.
+@scenario(display=session.OPENBOX)
+def error_box_opens_centred_on_its_window_under_openbox(clock):
+    expect_box_centred_on_its_window(clock)
+
+
+@scenario(display=session.KWIN)
+def error_box_opens_centred_on_its_window_under_kwin(clock):
+    """KWin does not answer a request for a box's frame before it is
+    mapped: the box is taken to have its window's."""
+    expect_box_centred_on_its_window(clock)
 
 
 @scenario(display=session.OPENBOX)

@@ -1,11 +1,42 @@
-"""What a screen reader reads: 남은시간 as one phrase, changing once a
-second while counting."""
+"""What a screen reader reads: the window as a frame, the program as one
+application on every desktop, 남은시간 as one phrase, changing once a second
+while counting."""
 
 import time
 
 from checks import expect_equal, remaining_fields
 from registry import scenario
-from words import HOURS, MINUTES, REMAINING, SECONDS, STOP
+from words import CLOCK, END_TIME, HOURS, MINUTES, REMAINING, SECONDS, START, STOP
+
+
+# Regression: the window was a nameless client area ("filler"): Orca's
+# command to read the title said nothing, and switching windows it had no
+# frame to announce.
+@scenario
+def window_is_a_frame_named_by_its_caption(clock):
+    """The window is a frame named Form1, with the controls inside."""
+    dt = clock.dt
+    expect_equal("the window's role", dt.role(clock.window), dt.pyatspi.ROLE_FRAME)
+    expect_equal("the window's name", dt.name(clock.window), "Form1")
+    inside = {dt.name(c) for c in dt.children(clock.window) if dt.role(c) != dt.pyatspi.ROLE_LABEL}
+    missing = {CLOCK, END_TIME, REMAINING, HOURS, MINUTES, SECONDS, START} - inside
+    assert not missing, f"not inside the frame: {sorted(missing)}; inside: {sorted(inside)}"
+
+
+# Regression: under GNOME a screen reader listed the clock twice, once
+# empty: the GTK that Qt's GTK 3 platform theme starts registered an
+# application of its own beside Qt's.
+@scenario(environment={"XDG_CURRENT_DESKTOP": "GNOME"})
+def one_application_under_gnomes_gtk_theme(clock):
+    """With Qt's GTK 3 platform theme loaded, the process is one accessible
+    application, Qt's, holding the window."""
+    dt, pid = clock.dt, clock.process.pid
+    with open(f"/proc/{pid}/maps") as f:
+        assert "/libqgtk3.so" in f.read(), "Qt did not load its GTK 3 platform theme (qt6-gtk-platformtheme)"
+    apps = dt.applications_of(pid)
+    expect_equal("the process's accessible applications",
+                 [(dt.name(a), a.get_toolkit_name(), [dt.name(w) for w in dt.children(a)]) for a in apps],
+                 [("countdown", "Qt", ["Form1"])])
 
 
 def phrase(fields):

@@ -40,9 +40,7 @@ def tiled_window_keeps_its_tile(clock):
 
 def outer_size(clock):
     """The main window's size with the window manager's frame."""
-    left, right, top, bottom = clock.x.frame_extents(clock.xwindow)
-    geometry = clock.xwindow.get_geometry()
-    return geometry.width + left + right, geometry.height + top + bottom
+    return clock.x.frame_rect(clock.xwindow)[2:]
 
 
 @scenario(display=session.OPENBOX)
