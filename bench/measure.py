@@ -342,7 +342,7 @@ STARTUP_GOAL = 1.1
 
 def print_tables(names, startups, figures, prompts, args):
     rows = [
-        ("start-up to mapped window, ms (median of %d)" % args.starts, startups, 1, 1.2),
+        (f"start-up to mapped window, ms (median of {args.runs} runs of {args.starts})", startups, 1, 1.2),
         ("CPU per minute, ms", [f["cpu"] for f in figures], 1, 1.5),
         ("resident memory (VmRSS), steady, MiB", [f["rss"] for f in figures], 1, 1.2),
         ("resident memory (VmRSS), max, MiB", [f["rss_max"] for f in figures], 1, 1.2),
@@ -381,7 +381,7 @@ def print_tables(names, startups, figures, prompts, args):
         print()
         print("| Edit1 shows the new second, ms after the boundary | median | p99 | max | seconds without a repaint | Edit1 repaints per second | goal: p99 |")
         print("|---|---|---|---|---|---|---|")
-        for label, data, goal in (("idle", prompts[0], 10), ("both cores loaded", prompts[1], 30)):
+        for label, data, goal in (("idle", prompts[0], 10), ("every core kept busy", prompts[1], 30)):
             if data is None:
                 continue
             delays, missed, count = data
