@@ -102,6 +102,8 @@ def start_counting(dt, clocks):
 
 
 def hide(display, dt, processes):
+    """Minimises the processes' windows through openbox, or moves their
+    views to another workspace of sway."""
     if display == session.OPENBOX:
         import xwindows
         x = dt.XServer()
