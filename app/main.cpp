@@ -9,19 +9,53 @@
 #include "ZoneWatcher.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs a job once a window has drawn its first frame: whatever that frame
+// does not need waits until it is on the screen.
+class AfterFirstFrame final : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> job) : QObject(window), job_(std::move(job)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, it runs once the whole frame has gone to the display.
+            QMetaObject::invokeMethod(this, [this] { job_(); deleteLater(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> job_;
+};
+
+// The window and its taskbar entry show the program's icon, in every size
+// it comes in. Decoding them would hold back the first frame; window
+// managers take the icon when it comes.
+void SetProgramIcon() {
+    QIcon icon;
+    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList()) icon.addFile(size.filePath());
+    QGuiApplication::setWindowIcon(icon);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ExitPlainlyWithoutDisplay();
     TApplication application(argc, argv, ExecutablePath(argc > 0 ? argv[0] : nullptr), GetFormatSettings());
-    // The window and its taskbar entry show the program's icon, in every
-    // size it comes in, and the desktop matches the window to its desktop
-    // entry.
-    QIcon icon;
-    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList()) icon.addFile(size.filePath());
-    QGuiApplication::setWindowIcon(icon);
+    // The desktop matches the window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("countdown"));
     SystemClock clock;
     // A zone set anew while the clock runs: the clock reads it, and the
@@ -30,5 +64,8 @@ int main(int argc, char** argv) {
         clock.ReadZone();
         application.ClockChanged();
     });
-    return RunApplication(application, [&] { application.CreateForm(Form1, clock); });
+    return RunApplication(application, [&] {
+        application.CreateForm(Form1, clock);
+        new AfterFirstFrame(Form1->Widget(), SetProgramIcon);
+    });
 }

@@ -2,20 +2,22 @@
 """Whole-program figures of the clock beside a bare Qt window (the floor).
 
 Three programs, each under an Xvfb of its own: the floor, the floor with
---text (the same window showing the clock's changing texts in two line
-edits) and the clock. Measured:
+--texts 1 (the same window showing the clock's texts in its font, the time
+of day written at each second) and the clock; with --before, the clock as
+it was too. They find a session bus, as on any desktop: run this inside
+dbus-run-session, as bench/run-all does, or Qt starts one itself with
+dbus-launch, which no desktop start pays. Measured:
 - start-up: from just before exec to the first MapNotify of the program's
-  own window (matched by PID through X-Resource), median of several starts;
+  own window (matched by PID through X-Resource), median of several
+  alternating starts in each of several runs;
 - CPU time per minute (sum of /proc/PID/task/*/schedstat, first field) and
   resident memory (VmRSS), all programs side by side over the same seconds,
   the clock counting down all the while;
 - display promptness of the clock: from each wall-clock second boundary to
   the repaint of Edit1 that shows the new second, seen as X DAMAGE on the
   clock's window, idle and with both cores kept busy by other processes;
-- wake-ups (context switches of all threads, voluntary and involuntary,
-  from /proc/PID/task/*/status) and CPU time per second of the floor and
-  the clock, each under an Xvfb of its own with openbox managing it, the
-  clock counting down, shown and minimised.
+- then bench/wakeups.py: wake-ups and CPU time per second, shown and
+  hidden, on X11 and Wayland, with accessibility on.
 
 Prints Markdown tables, each figure of the clock as a ratio to the floor's
 and to the text floor's.
@@ -32,7 +34,7 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, display as xdisplay
 from Xlib.ext import damage
 
 sys.dont_write_bytecode = True  # keeps the source folders clean
@@ -60,17 +62,10 @@ class ProcessMeter:
         self._preemptions = {}  # tid -> last involuntary ones, likewise
 
     def cpu_ns(self):
-        base = f"/proc/{self.pid}/task"
         try:
-            tids = os.listdir(base)
+            self._last.update(procfs.thread_cpu_ns(self.pid))
         except FileNotFoundError:
-            return sum(self._last.values())
-        for tid in tids:
-            try:
-                with open(f"{base}/{tid}/schedstat") as f:
-                    self._last[tid] = int(f.read().split()[0])
-            except (FileNotFoundError, ProcessLookupError):
-                pass
+            pass
         return sum(self._last.values())
 
     def wakeups(self):
@@ -99,11 +94,10 @@ class ProcessMeter:
 
 class StartedXvfb:
     """An Xvfb the benchmark starts, on a display number it picks itself,
-    managed by openbox if asked, and watches for damage and windows."""
+    and watches for damage and windows."""
 
-    def __init__(self, managed=False):
+    def __init__(self):
         self.proc, self.name = session.start_xvfb()
-        self.wm = session.start_openbox(self.name) if managed else None
         self.x = xdisplay.Display(self.name)
         self.windows = xwindows.Windows(self.x)
         for ext in ("DAMAGE", "XTEST"):
@@ -129,10 +123,8 @@ class StartedXvfb:
 
     def stop(self):
         self.x.close()
-        for proc in (self.wm, self.proc):
-            if proc:
-                proc.terminate()
-                proc.wait()
+        self.proc.terminate()
+        self.proc.wait()
 
 
 class Program:
@@ -151,14 +143,11 @@ class Program:
             if left <= 0 or self.proc.poll() is not None:
                 self.stop()
                 raise RuntimeError(f"{argv[0]}: no window mapped")
-            for _, mono, ev in server.events(min(left, 0.05) if server.wm else left):
+            for _, mono, ev in server.events(left):
                 if ev.type == X.MapNotify and self.window is None:
                     if server.windows.pid(ev.window) == self.proc.pid:
                         self.window = ev.window
                         self.startup = mono - start
-            if server.wm and self.window is None:
-                # The window manager maps the client inside its frame.
-                self.window = next(iter(server.windows.of_process(self.proc.pid)), None)
         self.meter = ProcessMeter(self.proc.pid)
 
     def stop(self):
@@ -173,7 +162,7 @@ class Program:
 
 def program_env(display, runtime_dir):
     env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("QT_", "DBUS_", "LC_", "XDG_", "WAYLAND"))}
+           if not k.startswith(("QT_", "LC_", "XDG_", "WAYLAND"))}
     env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
                XDG_RUNTIME_DIR=runtime_dir)
     return env
@@ -229,93 +218,6 @@ def start_countdown(program):
     if len(repaints.fields) < 2:
         raise RuntimeError("the countdown did not start: its fields do not change")
     return repaints
-
-
-def restart_half_way_through_a_second(program):
-    """Stops the countdown half way through a second and starts it again:
-    the picker then holds the stop's time, milliseconds and all, so the
-    fields move on half a second away from the clock's seconds, and a
-    window nobody sees wakes for both."""
-    time.sleep((1.5 - time.time() % 1) % 1)
-    press_return(program)
-    time.sleep(0.2)
-    press_return(program)
-
-
-def wait_for_state(program, state, what, timeout=5.0):
-    """Waits until the window manager gives the window the WM_STATE state."""
-    end = time.monotonic() + timeout
-    while True:
-        if program.server.windows.wm_state(program.window) == state:
-            return
-        if time.monotonic() > end:
-            raise RuntimeError(f"the window manager did not {what} the window")
-        time.sleep(0.05)
-
-
-def ask_window_manager(program, message, data):
-    x = program.server.x
-    event = protocol.event.ClientMessage(window=program.window, client_type=x.intern_atom(message),
-                                         data=(32, data + [0] * (5 - len(data))))
-    program.server.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-    x.sync()
-
-
-def minimise(program):
-    """As the window's minimise button does (ICCCM's WM_CHANGE_STATE)."""
-    ask_window_manager(program, "WM_CHANGE_STATE", [xwindows.ICONIC_STATE])
-    wait_for_state(program, xwindows.ICONIC_STATE, "minimise")
-
-
-def restore(program):
-    """As a click on its taskbar entry does (EWMH's _NET_ACTIVE_WINDOW, from
-    a pager); the keyboard focus goes back to it."""
-    ask_window_manager(program, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime])
-    wait_for_state(program, xwindows.NORMAL_STATE, "restore")
-    time.sleep(0.3)
-    program.window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    program.server.x.sync()
-    time.sleep(0.3)
-
-
-# Qt's own timers fire a few times once a window is minimised (at about 2
-# and 22 s here), then no more: a window minimised for an afternoon pays
-# what follows them.
-SETTLE = 25
-
-
-def measure_idle(argvs, runtime_dir, seconds):
-    """Wake-ups and CPU per second of each program, the clock (the last one)
-    counting down throughout, each under an Xvfb of its own with openbox:
-    minimised with the end on one of the clock's seconds; then shown, and
-    minimised again, after a stop and a new start half way through a
-    second, which puts the end, and so every change of the fields, half a
-    second from the clock's. Returns the three samples."""
-    servers, programs = [], []
-    try:
-        servers = [StartedXvfb(managed=True) for _ in argvs]
-        programs = [Program(s, argv, program_env(s.name, runtime_dir)) for s, argv in zip(servers, argvs)]
-        clock = programs[-1]
-        start_countdown(clock)
-        for p in programs:
-            minimise(p)
-        time.sleep(SETTLE)
-        on_second, _ = sample(programs, seconds)
-        for p in programs:
-            restore(p)
-        restart_half_way_through_a_second(clock)
-        time.sleep(1)
-        shown, _ = sample(programs, seconds)
-        for p in programs:
-            minimise(p)
-        time.sleep(SETTLE)
-        half_way, _ = sample(programs, seconds)
-    finally:
-        for p in programs:
-            p.stop()
-        for s in servers:
-            s.stop()
-    return shown, on_second, half_way
 
 
 # --- figures ----------------------------------------------------------------
@@ -377,9 +279,10 @@ def sample(programs, seconds, repaints=None):
             time.sleep(wait)
 
     wait_for_quarter_past()
-    servers = [ProcessMeter(p.server.proc.pid) for p in programs]
+    # A display server of their own, whose CPU is theirs; none where they share one.
+    servers = [ProcessMeter(p.server.proc.pid) if p.server else None for p in programs]
     cpu = [[p.meter.cpu_ns()] for p in programs]
-    xcpu0 = [m.cpu_ns() for m in servers]
+    xcpu0 = [m.cpu_ns() if m else 0 for m in servers]
     wake0 = [p.meter.wakeups() for p in programs]
     preempt0 = [p.meter.preemptions() for p in programs]
     mem = [[] for _ in programs]
@@ -399,7 +302,7 @@ def sample(programs, seconds, repaints=None):
         out.append(dict(
             cpu=(cpu[i][-1] - cpu[i][0]) / (t1 - t0) * 60 / 1e6,  # ms per minute
             cpu_samples=cpu[i],
-            xcpu=(servers[i].cpu_ns() - xcpu0[i]) / (t1 - t0) * 60 / 1e6,
+            xcpu=(servers[i].cpu_ns() - xcpu0[i]) / (t1 - t0) * 60 / 1e6 if servers[i] else None,
             wakes=(p.meter.wakeups() - wake0[i]) / whole_seconds,
             preempted=(p.meter.preemptions() - preempt0[i]) / whole_seconds,
             rss=statistics.median(m[0] for m in steady) / 1024,
@@ -427,9 +330,13 @@ def ratio(a, b):
     return f"{b / a:.2f}" if a else "-"
 
 
+# The first map of the clock's window beside the text floor's.
+STARTUP_GOAL = 1.1
+
+
 def print_tables(names, startups, figures, prompts, args):
     rows = [
-        ("start-up to mapped window, ms (median of %d)" % args.starts, startups, 1, 1.2),
+        (f"start-up to mapped window, ms (median of {args.runs} runs of {args.starts})", startups, 1, 1.2),
         ("CPU per minute, ms", [f["cpu"] for f in figures], 1, 1.5),
         ("resident memory (VmRSS), steady, MiB", [f["rss"] for f in figures], 1, 1.2),
         ("resident memory (VmRSS), max, MiB", [f["rss_max"] for f in figures], 1, 1.2),
@@ -451,9 +358,15 @@ def print_tables(names, startups, figures, prompts, args):
             line += f" | {ratio(values[0], values[2])} | {verdict} | {ratio(values[1], values[2])}"
         print(line + " |")
     print()
-    print(f"Sampled over {fmt(args.seconds, 0)} s, all programs at once, each under its own Xvfb. "
-          "Start-up range, ms: " + ", ".join(f"{n} {fmt(min(t))}..{fmt(max(t))}" for n, t in zip(names, args.per)) + ".")
+    print(f"Sampled over {fmt(args.seconds, 0)} s, all programs at once, each under its own Xvfb; "
+          f"load average {args.load}. Start-up: the median of {args.runs} runs, each the median of "
+          f"{args.starts} alternating starts; every start's range, ms: "
+          + ", ".join(f"{n} {fmt(min(t))}..{fmt(max(t))}" for n, t in zip(names, args.per)) + ".")
     if clock:
+        by_run = [r[2] / r[1] for r in args.startup_runs]
+        r = statistics.median(by_run)
+        print(f"Start-up, countdown ÷ text floor by run: {', '.join(f'{x:.2f}' for x in by_run)}; "
+              f"median {r:.2f}: goal ≤ {STARTUP_GOAL:g}: {'met' if r <= STARTUP_GOAL else 'missed'}.")
         r = slice_ratios(figures[0]["cpu_samples"], figures[2]["cpu_samples"])
         if r:
             print(f"CPU countdown ÷ floor over 5-s slices: median {statistics.median(r):.2f}, "
@@ -462,7 +375,7 @@ def print_tables(names, startups, figures, prompts, args):
         print()
         print("| Edit1 shows the new second, ms after the boundary | median | p99 | max | seconds without a repaint | Edit1 repaints per second | goal: p99 |")
         print("|---|---|---|---|---|---|---|")
-        for label, data, goal in (("idle", prompts[0], 10), ("both cores loaded", prompts[1], 30)):
+        for label, data, goal in (("idle", prompts[0], 10), ("every core kept busy", prompts[1], 30)):
             if data is None:
                 continue
             delays, missed, count = data
@@ -475,46 +388,20 @@ def print_tables(names, startups, figures, prompts, args):
                   f"{missed} | {count / n:.1f} | ≤ {goal}: {'met' if p99 <= goal and not missed else 'missed'} |")
 
 
-def print_idle(shown, on_second, half_way, seconds):
-    """Floor and clock, shown and minimised; the clock minimised twice, its
-    end on one of its seconds and half a second from them."""
-    floor, clock = 0, -1
-    columns = [("floor shown", shown[floor]), ("floor minimised", half_way[floor]),
-               ("countdown shown", shown[clock]),
-               ("countdown minimised, end on a second", on_second[clock]),
-               ("countdown minimised, end half a second off", half_way[clock])]
-    print("| while the clock counts down, openbox managing the window | " +
-          " | ".join(name for name, _ in columns) + " | goal |")
-    print("|---|" + "---|" * len(columns) + "---|")
-    # The program's own wake-ups: what preemption by other processes adds
-    # depends on the machine's other work.
-    worst = max(f["wakes"] - f["preempted"] for f in (on_second[clock], half_way[clock]))
-    for label, value, goal in (
-            ("wake-ups per second", lambda f: fmt(f["wakes"], 2), ""),
-            ("of them involuntary (another process took the core)", lambda f: fmt(f["preempted"], 2), ""),
-            ("the program's own (voluntary)", lambda f: fmt(f["wakes"] - f["preempted"], 2),
-             f"minimised ≤ 2: {'met' if worst <= 2 else 'missed'}"),
-            ("CPU per second, ms", lambda f: fmt(f["cpu"] / 60, 2), "")):
-        print(f"| {label} | " + " | ".join(value(f) for _, f in columns) + f" | {goal} |")
-    print()
-    print(f"Each sampled over {fmt(seconds, 0)} whole seconds, all programs at once, each under its own "
-          "Xvfb with openbox; minimised by the window manager (WM_CHANGE_STATE), as its minimise button "
-          f"does, restored as by its taskbar entry (_NET_ACTIVE_WINDOW); minimised, from {SETTLE} s on. "
-          "The end first lies on one of "
-          "the clock's seconds (the picker's time); after a stop and a new start half way through a "
-          "second it lies half a second from them, and so do the moments the fields move on.")
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--floor", required=True, help="the floor program (bench/floor/floor.cpp)")
     ap.add_argument("--countdown", help="the clock program (left out: the floors alone)")
     ap.add_argument("--seconds", type=float, default=60, help="sampling time (default 60)")
-    ap.add_argument("--starts", type=int, default=5, help="timed starts of each (default 5)")
+    ap.add_argument("--before", help="the clock as it was, measured beside it (bench/wakeups.py too)")
+    ap.add_argument("--starts", type=int, default=11, help="timed starts of each in a run (default 11)")
+    ap.add_argument("--runs", type=int, default=3,
+                    help="runs of the start-ups, and of bench/wakeups.py, whose medians are shown (default 3)")
     ap.add_argument("--no-load", action="store_true", help="skip promptness under load")
-    ap.add_argument("--idle-seconds", type=float, default=20,
-                    help="sampling time shown and minimised (default 20; 0 skips it)")
+    ap.add_argument("--wake-seconds", type=float, default=20,
+                    help="sampling time of each case of bench/wakeups.py (default 20; 0 skips it)")
     args = ap.parse_args()
+    args.load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
 
     try:
         os.setpriority(os.PRIO_PROCESS, 0, -5)  # the measurer wakes before the load
@@ -523,30 +410,40 @@ def main():
 
     floor = os.path.abspath(args.floor)
     names = ["floor", "text floor"]
-    argvs = [[floor], [floor, "--text"]]
+    argvs = [[floor], [floor, "--texts", "1"]]
     if args.countdown:
         names.append("countdown")
         argvs.append([os.path.abspath(args.countdown)])
+        if args.before:
+            names.append("before")
+            argvs.append([os.path.abspath(args.before)])
     runtime = tempfile.TemporaryDirectory(prefix="bench-xdg-")
     os.chmod(runtime.name, 0o700)
     servers, programs, load = [], [], None
     prompts = [None, None]
-    idle = None
     try:
         servers = [StartedXvfb() for _ in names]
         envs = [program_env(s.name, runtime.name) for s in servers]
 
-        args.per = [[] for _ in names]
-        for i in range(args.starts + 1):  # interleaved, so drift hits all alike
-            for j, (s, argv, env) in enumerate(zip(servers, argvs, envs)):
-                p = Program(s, argv, env)
-                p.stop()
-                if i:  # the first start of each warms the page cache
-                    args.per[j].append(p.startup * 1000)
-        startups = [statistics.median(t) for t in args.per]
+        args.per = [[] for _ in names]  # every start, ms
+        args.startup_runs = []  # each run's medians
+        for _ in range(args.runs):
+            per = [[] for _ in names]
+            for i in range(args.starts + 1):  # interleaved, so drift hits all alike
+                for j, (s, argv, env) in enumerate(zip(servers, argvs, envs)):
+                    p = Program(s, argv, env)
+                    p.stop()
+                    if i:  # the first start of each warms the page cache
+                        per[j].append(p.startup * 1000)
+            args.startup_runs.append([statistics.median(t) for t in per])
+            for j, t in enumerate(per):
+                args.per[j] += t
+        startups = [statistics.median(r[j] for r in args.startup_runs) for j in range(len(names))]
 
         programs = [Program(s, argv, env) for s, argv, env in zip(servers, argvs, envs)]
         repaints = start_countdown(programs[2]) if args.countdown else None
+        if args.before:
+            start_countdown(programs[3])
         time.sleep(1)
         figures, prompts[0] = sample(programs, args.seconds, repaints)
 
@@ -557,10 +454,6 @@ def main():
             load.stop()
             load = None
 
-        for p in programs:
-            p.stop()
-        if args.countdown and args.idle_seconds > 0:
-            idle = measure_idle([argvs[0], argvs[-1]], runtime.name, args.idle_seconds)
     finally:
         if load:
             load.stop()
@@ -571,9 +464,13 @@ def main():
         runtime.cleanup()
 
     print_tables(names, startups, figures, prompts, args)
-    if idle:
+    if args.countdown and args.wake_seconds > 0:
         print()
-        print_idle(*idle, args.idle_seconds)
+        sys.stdout.flush()
+        wakeups = [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "wakeups.py"),
+                   "--floor", floor, "--countdown", argvs[2][0], "--seconds", str(args.wake_seconds),
+                   "--runs", str(args.runs)] + (["--before", argvs[3][0]] if args.before else [])
+        return subprocess.run(wakeups).returncode
     return 0
 
 

@@ -26,6 +26,11 @@ TControl::TControl(TComponent* Owner, QWidget* widget, bool tabStop)
     if (!tabStop_) widget_->setFocusPolicy(Qt::NoFocus);
 }
 
+QWidget* TControl::FirstParent(TComponent* Owner) {
+    const auto* owner = dynamic_cast<const TControl*>(Owner);
+    return owner ? owner->Widget() : nullptr;
+}
+
 TControl::~TControl() {
     // The controls it owns go first: their widgets are children of this one.
     DestroyComponents();
@@ -134,7 +139,7 @@ void TControl::ReadSetting(const std::string& name, const DesignValue& value) {
 
 // ------------------------------------------------------------------ TLabel
 
-TLabel::TLabel(TComponent* Owner) : TControl(Owner, new QLabel, false) {
+TLabel::TLabel(TComponent* Owner) : TControl(Owner, new QLabel(FirstParent(Owner)), false) {
     auto* label = static_cast<QLabel*>(Widget());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
@@ -182,7 +187,7 @@ namespace {
 // never; the arrow keys move the focus through the tab order.
 class ButtonWidget : public QPushButton {
 public:
-    explicit ButtonWidget(TButton* owner) : owner_(owner) {
+    ButtonWidget(TButton* owner, QWidget* parent) : QPushButton(parent), owner_(owner) {
         setAutoDefault(false);
         setDefault(false);
     }
@@ -215,7 +220,7 @@ private:
 
 }  // namespace
 
-TButton::TButton(TComponent* Owner) : TWinControl(Owner, new ButtonWidget(this)) {
+TButton::TButton(TComponent* Owner) : TWinControl(Owner, new ButtonWidget(this, FirstParent(Owner))) {
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { Click(); });
 }
 
@@ -240,7 +245,7 @@ void TButton::ReadSetting(const std::string& name, const DesignValue& value) {
 
 // ------------------------------------------------------------------- TEdit
 
-TEdit::TEdit(TComponent* Owner) : TEdit(Owner, new QLineEdit) {}
+TEdit::TEdit(TComponent* Owner) : TEdit(Owner, new QLineEdit(FirstParent(Owner))) {}
 
 TEdit::TEdit(TComponent* Owner, QLineEdit* edit)
     : TWinControl(Owner, edit), edit_(edit), undo_(new UndoBudget(edit)) {

@@ -57,6 +57,11 @@ public:
 protected:
     // Takes the widget; a control that takes the focus passes tabStop true.
     TControl(TComponent* Owner, QWidget* widget, bool tabStop);
+    // Where a control's widget is made: inside its owner's when the owner
+    // is a control (its form), so that it lays out its text in the font it
+    // shows rather than in the application's, a font never shown; SetParent
+    // then places it.
+    static QWidget* FirstParent(TComponent* Owner);
     void SetColorRole(const std::string& colorName);
     // Puts the widget where the stored bounds say.
     virtual void ApplyBounds();

@@ -52,7 +52,7 @@ std::vector<ShownField> ShownFields(const AnsiString& text, const std::vector<Cl
 // type into a numeric field. Typed text is never parsed.
 class TimeSpinBox : public QAbstractSpinBox {
 public:
-    explicit TimeSpinBox(TDateTimePicker* owner) : owner_(owner) {
+    TimeSpinBox(TDateTimePicker* owner, QWidget* parent) : QAbstractSpinBox(parent), owner_(owner) {
         lineEdit()->setReadOnly(true);
         lineEdit()->installEventFilter(this);
         setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -204,7 +204,7 @@ private:
     int pending_ = -1;
 };
 
-TDateTimePicker::TDateTimePicker(TComponent* Owner) : TWinControl(Owner, new TimeSpinBox(this)) {
+TDateTimePicker::TDateTimePicker(TComponent* Owner) : TWinControl(Owner, new TimeSpinBox(this, FirstParent(Owner))) {
     UpdateText();
 }
 

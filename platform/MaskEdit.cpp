@@ -22,7 +22,7 @@
 // position at the caret, deleting leaves "_", anything else beeps.
 class MaskLineEdit : public QLineEdit {
 public:
-    explicit MaskLineEdit(TMaskEdit* owner) : owner_(owner) {}
+    MaskLineEdit(TMaskEdit* owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
 
     void SetMasked(bool masked) {
         masked_ = masked;
@@ -149,7 +149,7 @@ private:
     bool masked_ = false;
 };
 
-TMaskEdit::TMaskEdit(TComponent* Owner) : TEdit(Owner, new MaskLineEdit(this)) {}
+TMaskEdit::TMaskEdit(TComponent* Owner) : TEdit(Owner, new MaskLineEdit(this, FirstParent(Owner))) {}
 
 MaskLineEdit* TMaskEdit::MaskEditor() const {
     return static_cast<MaskLineEdit*>(Edit());

@@ -1,8 +1,9 @@
 """What /proc says of a running process, for the scripts that watch the
 program from outside: its status lines, its children, the CPU time it has
-used, and its wake-ups, the context switches of all its threads, voluntary
-(each sleep ends in one) and involuntary (preemption). The benchmark, the
-soak run and the end-to-end tests read them alike."""
+used and its threads' CPU time, and its wake-ups, the context switches of
+all its threads, voluntary (each sleep ends in one) and involuntary
+(preemption). The benchmark, the soak run and the end-to-end tests read
+them alike."""
 
 import os
 
@@ -57,6 +58,20 @@ def thread_switches(pid, kinds=(VOLUNTARY, INVOLUNTARY)):
         try:
             with open(f"{base}/{tid}/status") as f:
                 out[tid] = sum(int(line.split()[1]) for line in f if line.split(":")[0] in kinds)
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # the thread ended
+    return out
+
+
+def thread_cpu_ns(pid):
+    """{thread id: CPU time so far, ns} of the live threads of pid, from
+    schedstat, which is exact where stat counts in ticks of 10 ms."""
+    out = {}
+    base = f"/proc/{pid}/task"
+    for tid in os.listdir(base):
+        try:
+            with open(f"{base}/{tid}/schedstat") as f:
+                out[tid] = int(f.read().split()[0])
         except (FileNotFoundError, ProcessLookupError):
             pass  # the thread ended
     return out
