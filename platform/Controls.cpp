@@ -250,8 +250,10 @@ TEdit::TEdit(TComponent* Owner) : TEdit(Owner, new QLineEdit(FirstParent(Owner))
 TEdit::TEdit(TComponent* Owner, QLineEdit* edit)
     : TWinControl(Owner, edit), edit_(edit), undo_(new UndoBudget(edit)) {
     QObject::connect(edit_, &QLineEdit::textChanged, [this] {
-        if (!writing_) shownValid_ = false;
+        const bool edited = !writing_;
+        if (edited) shownValid_ = false;
         Dispatch(onChange_, this);
+        if (edited) Dispatch(onEdit_, this);
     });
 }
 

@@ -130,6 +130,9 @@ public:
 
     // Runs after every change of the text shown, by the user or the program.
     void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
+    // Runs after each change the user made (keys, paste, an input method, a
+    // screen reader), after OnChange; never for the program's own writes.
+    void SetOnEdit(TNotifyEvent handler) { onEdit_ = std::move(handler); }
 
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
@@ -156,6 +159,7 @@ private:
     bool writing_ = false;
     bool bordered_ = true;
     TNotifyEvent onChange_;
+    TNotifyEvent onEdit_;
 };
 
 // Rounds a * b / c half away from zero, as geometry scaling does.

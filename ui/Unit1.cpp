@@ -4,20 +4,6 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-// Set for as long as a write lasts, a failing one included.
-class WritingNow {
-public:
-    explicit WritingNow(bool& flag) : flag_(flag) { flag_ = true; }
-    ~WritingNow() { flag_ = false; }
-    WritingNow(const WritingNow&) = delete;
-    WritingNow& operator=(const WritingNow&) = delete;
-
-private:
-    bool& flag_;
-};
-}  // namespace
-
 TForm1::TForm1(TComponent* Owner, const Clock& clock)
     : TForm(Owner, "TForm1",
             {Method("FormCreate", this, &TForm1::FormCreate),
@@ -40,12 +26,13 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
     // The phrase follows the fields whoever changes them, so it changes
     // about once a second while counting: a screen reader speaks such a
     // change only on the control the user is on.
-    for (TMaskEdit* field : {MaskEdit1, MaskEdit2, MaskEdit3})
-        field->SetOnChange([this](TObject*) {
-            DescribeRemainingTime();
+    for (TMaskEdit* field : {MaskEdit1, MaskEdit2, MaskEdit3}) {
+        field->SetOnChange([this](TObject*) { DescribeRemainingTime(); });
+        field->SetOnEdit([this](TObject*) {
             if (countdown_.State().Running) Overwritten();
         });
-    Edit1->SetOnChange([this](TObject*) { Overwritten(); });
+    }
+    Edit1->SetOnEdit([this](TObject*) { Overwritten(); });
     DescribeRemainingTime();
     // What the window shows changes only at whole seconds, of the clock and
     // of the time left, so Timer1 wakes only then.
@@ -67,7 +54,6 @@ std::int64_t TForm1::NextTick(std::int64_t point) const {
 }
 
 void TForm1::Overwritten() {
-    if (controls_.Writing()) return;
     overwritten_ = true;
     Timer1->Aim();
 }
@@ -98,7 +84,6 @@ void WindowControls::SetButtonCaption(const AnsiString& text) {
 }
 
 void WindowControls::SetClockText(const AnsiString& text) {
-    const WritingNow now(writing_);
     clock_->SetText(text);
 }
 
@@ -107,7 +92,6 @@ AnsiString WindowControls::FieldText(Field field) const {
 }
 
 void WindowControls::SetFieldText(Field field, const AnsiString& text) {
-    const WritingNow now(writing_);
     fields_[field]->SetText(text);
 }
 

@@ -25,12 +25,7 @@ public:
     TDateTime PickerTime() const override;
     void SetPickerTime(TDateTime value) override;
 
-    // Whether the countdown is writing Edit1 or a field now: a change of
-    // their text seen then is its own, any other the user's.
-    bool Writing() const { return writing_; }
-
 private:
-    bool writing_ = false;
     TButton* button_;
     TEdit* clock_;
     TMaskEdit* fields_[3];

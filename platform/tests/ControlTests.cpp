@@ -5,6 +5,7 @@
 #include "TestForm.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QWheelEvent>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +82,29 @@ TEST_F(Controls, TypedTextIsReplacedUnlessItEqualsTheWrite) {
     form->Edit1->SetText("12");  // the same as the last write, not as the text shown
     EXPECT_EQ(form->Edit1->Text(), "12");
     EXPECT_EQ(Shown(form->Edit1), "12");
+}
+
+// OnChange hears every change, OnEdit the user's alone: keys, a paste, a
+// screen reader's text; never a write of the program's.
+TEST_F(Controls, OnEditHearsTheUsersChangesAloneAndOnChangeEveryOne) {
+    int changes = 0, edits = 0;
+    for (TEdit* edit : {form->Edit1, static_cast<TEdit*>(form->Masked)}) {
+        SCOPED_TRACE(edit->Name().str());
+        changes = edits = 0;
+        edit->SetOnChange([&](TObject*) { ++changes; });
+        edit->SetOnEdit([&](TObject*) { ++edits; });
+        Focus(edit);
+        edit->SetText("12");  // the program's
+        EXPECT_EQ((std::pair(changes, edits)), (std::pair(1, 0)));
+        LineEdit(edit)->setCursorPosition(0);
+        QTest::keyClick(LineEdit(edit), Qt::Key_3);
+        EXPECT_EQ((std::pair(changes, edits)), (std::pair(2, 1)));
+        QAccessibleEditableTextInterface* text =
+            QAccessible::queryAccessibleInterface(LineEdit(edit))->editableTextInterface();
+        ASSERT_NE(text, nullptr);
+        text->replaceText(0, 2, QStringLiteral("45"));
+        EXPECT_EQ((std::pair(changes, edits)), (std::pair(3, 2)));
+    }
 }
 
 TEST_F(Controls, EditReadsBackTheBytesWrittenEvenWhenTheyDoNotConvert) {
