@@ -32,7 +32,6 @@ import argparse
 import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -112,10 +111,9 @@ def hide(display, dt, processes):
             dt.minimise(window.id)
             dt.wait_for("the window minimised", lambda: x.windows.wm_state(window) == xwindows.ICONIC_STATE)
     else:
-        from scenarios.window_managers import sway_view
+        from scenarios.window_managers import sway_view, swaymsg
         for p in processes:
-            subprocess.run(["swaymsg", f"[pid={p.pid}] move container to workspace number 2"],
-                           check=True, timeout=5, stdout=subprocess.DEVNULL)
+            swaymsg(f"[pid={p.pid}] move container to workspace number 2")
             dt.wait_for("the view on another workspace", lambda: not sway_view(p.pid)["visible"])
 
 

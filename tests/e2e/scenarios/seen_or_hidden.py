@@ -5,7 +5,6 @@ continued."""
 
 import os
 import signal
-import subprocess
 import time
 
 import session
@@ -13,7 +12,7 @@ from checks import LAG, expect_equal, remaining_between
 from registry import scenario
 from words import START, STOP, clock_text, clock_texts_between, seconds_of_day
 
-from .window_managers import sway_view
+from .window_managers import sway_view, swaymsg
 
 TICK = 0.01  # the window's ticks lie on the wall clock's 10 ms grid
 DURATION = 7  # seconds: the press, a stop of 3 s and the end all fit in it
@@ -151,10 +150,6 @@ def minimised_window_keeps_every_text_right(clock):
         dt.wait_for("the window restored", lambda: not iconic(clock) and
                     clock.xwindow.get_attributes().map_state == dt.X.IsViewable)
     every_text_right(clock, minimise, restore, lambda: iconic(clock))
-
-
-def swaymsg(*command):
-    subprocess.run(["swaymsg", *command], check=True, timeout=5, stdout=subprocess.DEVNULL)
 
 
 @scenario(display=session.SWAY)

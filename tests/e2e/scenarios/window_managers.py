@@ -11,10 +11,14 @@ from checks import expect_equal
 from registry import scenario
 
 
+def swaymsg(*command):
+    """Runs a command of sway's; returns what it printed."""
+    return subprocess.run(["swaymsg", *command], capture_output=True, text=True, check=True, timeout=5).stdout
+
+
 def sway_view(pid):
     """The view of process pid in sway's tree, or None."""
-    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree"], capture_output=True, text=True,
-                                     check=True, timeout=5).stdout)
+    tree = json.loads(swaymsg("-t", "get_tree"))
     todo = [tree]
     while todo:
         node = todo.pop()
