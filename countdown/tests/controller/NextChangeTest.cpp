@@ -60,7 +60,7 @@ struct NamedCase {
     LocalTime start;
     SimulatedZone zone;
     const char* typed[3];  // "00" each: the end comes from the picker, or none
-    bool start_countdown;
+    bool starts;           // whether 시작 is pressed
     std::int64_t span;     // ms of ticks
 };
 void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.name; }
@@ -76,7 +76,7 @@ TEST_P(NextChange, IsTheNextOneTicksShow) {
     countdown.FormCreate();
     countdown.Timer1Timer();
     shown.picker = 38405 + Hms(c.start.Hour, c.start.Minute, c.start.Second + 3);
-    if (c.start_countdown) {
+    if (c.starts) {
         shown.Type(c.typed[0], c.typed[1], c.typed[2]);
         countdown.Button1Click();
     }
