@@ -2,6 +2,7 @@
 // one window on the system clock, which follows the zone, and the message loop.
 #include "Application.h"
 #include "Clock.h"
+#include "DesktopColorScheme.h"
 #include "Display.h"
 #include "Entry.h"
 #include "FormatSettings.h"
@@ -86,8 +87,13 @@ int main(int argc, char** argv) {
         clock.ReadZone();
         application.ClockChanged();
     });
+    // The desktop's dark style, asked for now and taken as the window
+    // shows if it has come by then, so that a dark desktop's user sees no
+    // light frame first; else when it comes.
+    DesktopColorScheme colorScheme([&](bool dark) { application.SetDesktopPrefersDark(dark); });
     return RunApplication(application, [&] {
         application.CreateForm(Form1, clock);
+        colorScheme.TakeAnswerIfIn();
         new AfterFirstFrame(Form1->Widget(), SetProgramIcon);
     });
 }

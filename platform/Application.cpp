@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Cp949.h"
+#include "DarkPalette.h"
 #include "ExceptionBox.h"
 #include "Exceptions.h"
 #include "QtText.h"
@@ -11,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QTranslator>
@@ -106,12 +108,14 @@ TApplication::TApplication(int& argc, char** argv, AnsiString exePath, TFormatSe
         QCoreApplication::installTranslator(translator.get()))
         qtTranslation_ = std::move(translator);
     events_ = std::make_unique<Events>(*this);
+    themePalette_ = std::make_unique<QPalette>(QApplication::palette());
     QGuiApplication::setApplicationDisplayName(ToQString(title_));
 }
 
 TApplication::~TApplication() {
     // The forms' widgets must go before the Qt application.
     DestroyComponents();
+    SetDesktopPrefersDark(false);  // a test's application gives the palette back
     events_.reset();
     qtTranslation_.reset();
     qtApp_.reset();
@@ -170,6 +174,11 @@ void TApplication::LocaleChanged() {
     } catch (const std::exception& e) {
         HandleException(e);
     }
+}
+
+void TApplication::SetDesktopPrefersDark(bool dark) {
+    const QPalette& wanted = dark && !IsDark(*themePalette_) ? DarkPalette() : *themePalette_;
+    if (QApplication::palette() != wanted) QApplication::setPalette(wanted);
 }
 
 int TApplication::PixelsPerInch() const {
