@@ -38,8 +38,10 @@ public:
     explicit Listener(std::function<void(bool)> changed) : changed_(std::move(changed)) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return;
+        // The slot's argument types are looked up by name.
+        qRegisterMetaType<QDBusVariant>();
         bus.connect(Service, Path, Interface, QStringLiteral("SettingChanged"), this,
-                    SLOT(SettingChanged(QString, QString, QDBusVariant)));
+                    SLOT(SettingChanged(QString,QString,QDBusVariant)));
         QDBusMessage read = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Read"));
         read << Namespace << Key;
         first_ = std::make_unique<QDBusPendingCallWatcher>(bus.asyncCall(read));
