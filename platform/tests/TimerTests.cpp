@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Timer.h"
 #include "WidgetTest.h"
+#include "NamedRows.h"
 
 #include <QTest>
 
@@ -14,13 +15,14 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct PointRow {
     const char* name;
     std::int64_t now, due;
     unsigned interval;
     std::int64_t point;
 };
-void PrintTo(const PointRow& r, std::ostream* os) { *os << r.name; }
 
 class TickPointOf : public ::testing::TestWithParam<PointRow> {};
 
@@ -42,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointRow{"NowOnAPointTicksAtTheNext", 1'000'000, 1'000'000, 10, 1'000'010},
                       PointRow{"BeforeTheEpoch", -3, 1, 10, 10},
                       PointRow{"AnIntervalThatDividesNoSecond", 1'000'003, 1'000'004, 1'500, 1'000'500}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // An alarm whose clock the test holds, which goes off when told.
 class HeldAlarm final : public Alarm {
