@@ -2,6 +2,7 @@
 // Wayland while Qt is older than 6.8; Qt's own choice everywhere else and
 // wherever the user named a platform.
 #include "PlatformChoice.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 const Session GnomeOnWayland{"", "GNOME", "wayland", "wayland-0", ":0"};
 const QVersionNumber Qt64(6, 4, 2);
@@ -62,7 +65,6 @@ TEST_P(PlatformChoice, AsksForWhatTheRowSays) {
     EXPECT_EQ(PlatformToAskFor(row.session, row.args, row.qt), row.asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlatformChoice, ::testing::ValuesIn(Rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PlatformChoice, ::testing::ValuesIn(Rows), rows::ByName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 // compositor draws and does not tell, the controls' height at the designed
 // width.
 #include "ClientSize.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 // The clock's design at 96 dpi: 286 x 163 outside; its controls need 257 x 137.
 const QSize Outer(286, 163), Needed(257, 137);
@@ -42,7 +45,6 @@ TEST_P(ClientSize, IsWhatTheRowSays) {
     EXPECT_EQ(ClientSizeInFrame(row.outer, row.frame, row.needed), row.client);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClientSize, ::testing::ValuesIn(Rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ClientSize, ::testing::ValuesIn(Rows), rows::ByName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // on the surface it is drawn on; and which palettes are dark already.
 #include "Contrast.h"
 #include "DarkPalette.h"
+#include "NamedRows.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -12,6 +13,8 @@
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 struct Pair {
     const char* name;
@@ -46,8 +49,7 @@ TEST_P(DarkPaletteText, Reads) {
     EXPECT_GE(Contrast(dark.color(p.group, p.text), dark.color(p.group, p.surface)), ReadableContrast);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DarkPaletteText, ::testing::ValuesIn(Pairs),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DarkPaletteText, ::testing::ValuesIn(Pairs), rows::ByName());
 
 TEST(DarkPalette, IsDarkAndTheLightOnesAreNot) {
     EXPECT_TRUE(IsDark(DarkPalette()));
