@@ -5,6 +5,7 @@
 #include "ExceptionBox.h"
 #include "Exceptions.h"
 #include "QtText.h"
+#include "X11WindowManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,6 +67,13 @@ public:
         // The filter sees every object's events; the desktop's change of
         // locale is the one sent to the application itself.
         if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) app_.LocaleChanged();
+        // A dark window's frame is dark too, where the window manager draws
+        // one in a dark variant (Mutter's title bar).
+        if (event->type() == QEvent::Show || event->type() == QEvent::ApplicationPaletteChange)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w->windowHandle()) {
+                const bool dark = IsDark(QApplication::palette());
+                if (dark || event->type() == QEvent::ApplicationPaletteChange) MarkDarkFrame(*w->windowHandle(), dark);
+            }
         return false;
     }
 
