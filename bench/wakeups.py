@@ -24,7 +24,7 @@ manager, under sway on another workspace (a Weston window cannot be
 minimised from outside), sampled from SETTLE seconds after.
 
 Wake-ups are the context switches of all threads, voluntary and
-involuntary; CPU time the threads' schedstat (tests/e2e/procfs.py). Prints
+involuntary; CPU time the threads' schedstat (measure.ProcessMeter). Prints
 a Markdown table of the medians over the runs.
 """
 

@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-import procfs
+import psutil
 
 # The display servers run_outer can start: Xvfb alone, Xvfb with openbox or
 # KWin managing its windows, a headless Weston, a headless sway tiling its
@@ -60,13 +60,9 @@ def spawn(argv, **kwargs):
     return subprocess.Popen(argv, preexec_fn=_die_with_parent, **kwargs)
 
 
-def descendants(pid):
-    out, todo = [], [pid]
-    while todo:
-        kids = procfs.children(todo.pop())
-        out.extend(kids)
-        todo.extend(kids)
-    return out
+def descendants():
+    """The processes below this one, zombies not yet reaped among them."""
+    return psutil.Process().children(recursive=True)
 
 
 def _reap_all():
@@ -82,29 +78,27 @@ def _reap_all():
 def stop_tree(grace=1.0, deadline=5.0):
     """Ends every process below this one: SIGTERM, then SIGKILL after the
     grace period; reaps them all."""
-    me = os.getpid()
-    for pid in descendants(me):
-        _signal(pid, signal.SIGTERM)
+    _signal(descendants(), signal.SIGTERM)
     end = time.monotonic() + grace
     while time.monotonic() < end:
-        if _reap_all() and not descendants(me):
+        if _reap_all() and not descendants():
             return
         time.sleep(0.02)
     end = time.monotonic() + deadline
     while time.monotonic() < end:
-        left = descendants(me)
-        for pid in left:
-            _signal(pid, signal.SIGKILL)
+        left = descendants()
+        _signal(left, signal.SIGKILL)
         if _reap_all() and not left:
             return
         time.sleep(0.02)
 
 
-def _signal(pid, sig):
-    try:
-        os.kill(pid, sig)
-    except ProcessLookupError:
-        pass
+def _signal(processes, sig):
+    for p in processes:
+        try:
+            p.send_signal(sig)
+        except psutil.NoSuchProcess:
+            pass
 
 
 def start_xvfb(timeout=5.0):
@@ -306,7 +300,7 @@ def run_outer(inner_argv, timeout, display=X11):
         for folder in (runtime, compositor):
             if folder:
                 shutil.rmtree(folder, ignore_errors=True)
-        if descendants(os.getpid()):
+        if descendants():
             print("e2e: processes survived the clean-up", file=sys.stderr)
             code = code or 1
     return code

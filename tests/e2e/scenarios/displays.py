@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import time
 
+import psutil
+
 import session
 from registry import scenario
 
@@ -47,9 +49,7 @@ def wayland_client_ticks_and_counts_down(clock):
     by it), Edit1 ticks, and a countdown typed and started through AT-SPI
     counts down."""
     pid = clock.process.pid
-    with open(f"/proc/{pid}/environ", "rb") as f:
-        names = {entry.split(b"=", 1)[0] for entry in f.read().split(b"\0")}
-    assert b"DISPLAY" not in names, "the program was given an X display"
+    assert "DISPLAY" not in psutil.Process(pid).environ(), "the program was given an X display"
     compositor = os.path.join(os.environ["XDG_RUNTIME_DIR"], os.environ["WAYLAND_DISPLAY"])
     assert connected_to(pid, compositor), f"the program holds no connection to {compositor}"
     window_shows_the_clock(clock)
