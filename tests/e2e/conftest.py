@@ -21,7 +21,9 @@ for:
 - its display, one marker of session.DISPLAYS: x11 (Xvfb alone, the
   default), openbox, kwin, wayland (a headless Weston), sway, no_display
   (no display server, bus or AT-SPI). Each is also the label of its ctest
-  test (no-display for no_display). A new kind is one entry of DISPLAYS;
+  test (no-display for no_display). A new kind is one entry of DISPLAYS:
+  Qt's platform there, the function that starts it in the session's folder
+  and returns what the clients' environment gets, and what it runs;
 - its clock, libfaketime's: @pytest.mark.fake_time(FakeTime(start, zone))
   (own_time.py);
 - its zone, set anew while it runs: @pytest.mark.zone(ZoneOfItsOwn(zone));
@@ -30,7 +32,9 @@ for:
 - what it needs beyond what its kind does: @pytest.mark.needs(PATH or
   COMMAND, ...).
 
-It skips, naming what is missing, where the machine lacks any of that (its
+A new way to start the program is one more marker, registered in
+pytest_configure and handed on by the clock fixture to driver.Clock. A
+scenario skips, naming what is missing, where the machine lacks any of that (its
 display server, the bus, AT-SPI, libfaketime, the zone files, ...). Every
 run has its session's folder as HOME and XDG_RUNTIME_DIR, and ends with
 every process of the session stopped: the run is a child subreaper, so
