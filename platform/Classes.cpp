@@ -1,13 +1,12 @@
 #include "Classes.h"
 
 #include "Application.h"
-#include "Design.h"
+#include "DesignValue.h"
 #include "Errors.h"
 #include "Forms.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 TComponent::TComponent(TComponent* Owner) : owner_(Owner) {
     if (owner_) owner_->components_.push_back(this);
@@ -93,21 +92,4 @@ TNotifyEvent TComponent::BindMethod(const DesignValue& value) const {
             break;
         }
     throw Exception("Invalid property value");
-}
-
-namespace {
-std::map<std::string, ComponentFactory>& Registry() {
-    static std::map<std::string, ComponentFactory> classes;
-    return classes;
-}
-}  // namespace
-
-void RegisterClass(const std::string& className, ComponentFactory factory) {
-    Registry()[className] = factory;
-}
-
-ComponentFactory FindClass(const std::string& className) {
-    const auto& classes = Registry();
-    const auto it = classes.find(className);
-    return it == classes.end() ? nullptr : it->second;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The object model of the widget layer: objects, components that own and
-// destroy other components, events as handlers bound to a form's methods,
-// and the registry that creates components by class name.
+// destroy other components, and events as handlers bound to a form's methods.
 
 #include "AnsiString.h"
 
@@ -75,9 +74,3 @@ private:
     AnsiString name_;
     std::vector<TComponent*> components_;
 };
-
-// Creates a component of a registered class for a design.
-using ComponentFactory = TComponent* (*)(TComponent* Owner);
-void RegisterClass(const std::string& className, ComponentFactory factory);
-// Null when the class is not registered.
-ComponentFactory FindClass(const std::string& className);

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "Design.h"
+#include "DesignValue.h"
 #include "Errors.h"
 #include "QtText.h"
 #include "UndoBudget.h"

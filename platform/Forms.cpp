@@ -1,7 +1,8 @@
 #include "Forms.h"
 
 #include "Application.h"
-#include "Design.h"
+#include "DesignClasses.h"
+#include "DesignResource.h"
 #include "Errors.h"
 #include "QtText.h"
 #include "X11WindowManager.h"
@@ -112,6 +113,7 @@ private:
 TForm::TForm(TComponent* Owner, const std::string& className, std::vector<PublishedMethod> methods)
     : TControl(Owner, new FormWidget(this), false), methods_(std::move(methods)) {
     Widget()->setFocusPolicy(Qt::NoFocus);
+    RegisterDesignClasses();
     ApplyDesign(*this, FindDesign(className));
 }
 

@@ -1,5 +1,6 @@
 // Loading a design and its failures.
 #include "Design.h"
+#include "DesignClasses.h"
 #include "Errors.h"
 #include "WidgetTest.h"
 #include "TestForm.h"
@@ -90,7 +91,13 @@ struct BadDesign {
     const char* message;
 };
 
-class BadDesigns : public WidgetTest, public ::testing::WithParamInterface<BadDesign> {};
+class BadDesigns : public WidgetTest, public ::testing::WithParamInterface<BadDesign> {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        RegisterDesignClasses();  // as a form does
+    }
+};
 
 TEST_P(BadDesigns, FailWithTheSettingNamed) {
     TComponent root(nullptr);
