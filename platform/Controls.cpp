@@ -92,6 +92,10 @@ void TControl::SetParent(TControl* parent) {
     if (visible_) widget_->show();
 }
 
+void TControl::SetParentComponent(TComponent* parent) {
+    if (auto* control = dynamic_cast<TControl*>(parent)) SetParent(control);
+}
+
 void TControl::ScaleEdges(int m, int d, int) {
     const int l = MulDiv(left_, m, d);
     const int t = MulDiv(top_, m, d);

@@ -1,11 +1,7 @@
 #include "Design.h"
 
-#include "Controls.h"
-#include "DateTimePicker.h"
+#include "Classes.h"
 #include "Errors.h"
-#include "Forms.h"
-#include "MaskEdit.h"
-#include "Timer.h"
 
 #include <cctype>
 #include <charconv>
@@ -146,16 +142,15 @@ void ApplySettings(TComponent& component, const DesignObject& design) {
     }
 }
 
-void CreateChildren(TComponent& root, TControl* parent, const DesignObject& design) {
+void CreateChildren(TComponent& root, TComponent& parent, const DesignObject& design) {
     for (const DesignObject& child : design.children) {
         const ComponentFactory factory = FindClass(child.className);
         if (!factory) throw EClassNotFound(Format("Class %s not found", {AnsiString(child.className)}));
         TComponent* component = factory(&root);
         component->SetName(AnsiString(child.name));
-        auto* control = dynamic_cast<TControl*>(component);
-        if (control && parent) control->SetParent(parent);
+        component->SetParentComponent(&parent);
         ApplySettings(*component, child);
-        CreateChildren(root, control, child);
+        CreateChildren(root, *component, child);
     }
 }
 
@@ -173,7 +168,7 @@ DesignObject ParseDesign(std::string_view text) {
 void ApplyDesign(TComponent& root, const DesignObject& design) {
     root.SetName(AnsiString(design.name));
     ApplySettings(root, design);
-    CreateChildren(root, dynamic_cast<TControl*>(&root), design);
+    CreateChildren(root, root, design);
     NotifyLoaded(root);
 }
 

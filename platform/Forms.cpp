@@ -1,6 +1,5 @@
 #include "Forms.h"
 
-#include "Application.h"
 #include "DesignClasses.h"
 #include "DesignResource.h"
 #include "Errors.h"
@@ -75,8 +74,7 @@ protected:
 
     void closeEvent(QCloseEvent* e) override {
         QWidget::closeEvent(e);
-        TApplication* app = form_->Application();
-        if (app && app->MainForm() == form_) app->Terminate();
+        if (TComponent* owner = form_->Owner()) owner->FormClosed(*form_);
     }
 
 private:
@@ -248,11 +246,11 @@ void TForm::Scale(int screenPixelsPerInch) {
 }
 
 void TForm::Loaded() {
-    int ppi = 96;
-    if (TApplication* app = Application())
-        ppi = app->PixelsPerInch();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        ppi = qRound(screen->logicalDotsPerInch());
+    int ppi = ScreenPixelsPerInch();
+    if (ppi <= 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        ppi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
+    }
     Scale(ppi);
     const auto order = TabOrderList();
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());

@@ -44,7 +44,7 @@ public:
     int TextHeight() const { return textHeight_; }
 
     // The published handler, or an empty one.
-    TNotifyEvent MethodAddress(const std::string& name) const;
+    TNotifyEvent MethodAddress(const std::string& name) const override;
     // The component named `name` of class T; raises EComponentError when
     // the design has none.
     template <class T>
