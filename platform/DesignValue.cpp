@@ -1,9 +1,10 @@
 #include "DesignValue.h"
 
+#include "Cp949.h"
 #include "Exceptions.h"
-#include "QtText.h"
 
 #include <charconv>
+#include <optional>
 
 int DesignValue::AsInt() const {
     int v = 0;
@@ -32,5 +33,8 @@ const std::string& DesignValue::AsIdent() const {
 
 AnsiString DesignValue::AsString() const {
     if (kind != Kind::String) throw Exception("Invalid property value");
-    return FromQString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // A text the window could not show is a fault of the design.
+    std::optional<std::string> bytes = ToCp949(text, "UTF-8");
+    if (!bytes) throw Exception("Invalid property value");
+    return AnsiString(std::move(*bytes));
 }

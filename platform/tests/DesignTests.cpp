@@ -121,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error reading Label1.Left: Invalid property value"},
         BadDesign{"HandlerNotPublished", "object R: TR\n object B: TButton\n  OnClick = Nothing\n end\nend",
                   "Error reading B.OnClick: Invalid property value"},
+        // The window could not show it: refused, not shown as "?".
+        BadDesign{"TextOutsideTheCodePage", "object R: TR\n object L: TLabel\n  Caption = '😀'\n end\nend",
+                  "Error reading L.Caption: Invalid property value"},
         BadDesign{"UnsupportedMask", "object R: TR\n object M: TMaskEdit\n  EditMask = '!99'\n end\nend",
                   "Error reading M.EditMask: Invalid property value"},
         BadDesign{"UnregisteredClass", "object R: TR\n object X: TNope\n end\nend", "Class TNope not found"},
