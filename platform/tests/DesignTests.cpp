@@ -1,8 +1,8 @@
 // Loading a design and its failures.
+#include "ComponentTest.h"
 #include "Design.h"
 #include "DesignClasses.h"
 #include "Errors.h"
-#include "WidgetTest.h"
 #include "TestForm.h"
 
 #include <QWidget>
@@ -30,12 +30,12 @@ public:
     explicit TOrderForm(TComponent* Owner) : TForm(Owner, "TOrderForm", {}) {}
 };
 
-class Design : public WidgetTest {};
+class Design : public ComponentTest {};
 
 TEST_F(Design, ComponentsAndSettingsApplyInStoredOrder) {
     RegisterClass("TProbe", [](TComponent* owner) -> TComponent* { return new TProbe(owner); });
     probeLog.clear();
-    TOrderForm form(app.get());
+    TOrderForm form(owner.get());
     EXPECT_EQ(probeLog, (std::vector<std::string>{"create", "First.Zeta", "First.Alpha", "First.Mid", "create",
                                                   "Second.Beta", "First loaded", "Second loaded"}));
     EXPECT_EQ(form.Name(), "OrderForm");
@@ -43,7 +43,7 @@ TEST_F(Design, ComponentsAndSettingsApplyInStoredOrder) {
 }
 
 TEST_F(Design, ControlsTakeTheirSettings) {
-    TTestForm form(app.get());
+    TTestForm form(owner.get());
     EXPECT_EQ(form.Label1->Caption(), "\xBD\xC3\xB0\xA3");  // 시간 in code page 949
     EXPECT_EQ(form.Button1->Caption(), "\xBD\xC3\xC0\xDB");  // 시작
     EXPECT_EQ(form.Masked->EditMask(), "99");
@@ -56,12 +56,12 @@ TEST_F(Design, ControlsTakeTheirSettings) {
 
 TEST_F(Design, MissingDesignFailsWithResNotFound) {
     try {
-        TForm form(app.get(), "TForm1", {});  // these tests embed no design of TForm1
+        TForm form(owner.get(), "TForm1", {});  // these tests embed no design of TForm1
         FAIL() << "loaded a design that is not there";
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.Message(), "Resource TForm1 not found");
     }
-    EXPECT_EQ(app->ComponentCount(), 0);
+    EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
 // The test form's design without its timer's handler, which it binds last.
@@ -76,13 +76,13 @@ public:
 
 TEST_F(Design, FailingLastSettingLeavesNoHalfBuiltForm) {
     try {
-        TWithoutTimerHandler form(app.get());
+        TWithoutTimerHandler form(owner.get());
         FAIL() << "the handler was bound";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Error reading Timer1.OnTimer: Invalid property value");
     }
     // The half-built form and its controls are gone again.
-    EXPECT_EQ(app->ComponentCount(), 0);
+    EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
 struct BadDesign {
@@ -91,10 +91,10 @@ struct BadDesign {
     const char* message;
 };
 
-class BadDesigns : public WidgetTest, public ::testing::WithParamInterface<BadDesign> {
+class BadDesigns : public ComponentTest, public ::testing::WithParamInterface<BadDesign> {
 protected:
     void SetUp() override {
-        WidgetTest::SetUp();
+        ComponentTest::SetUp();
         RegisterDesignClasses();  // as a form does
     }
 };

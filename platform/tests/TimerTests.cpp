@@ -3,7 +3,7 @@
 // is set (the machine's clock is never set here).
 #include "Exceptions.h"
 #include "Timer.h"
-#include "WidgetTest.h"
+#include "ComponentTest.h"
 
 #include <QTest>
 
@@ -62,11 +62,11 @@ private:
     std::int64_t& now_;
 };
 
-class TimerTest : public WidgetTest {
+class TimerTest : public ComponentTest {
 protected:
-    // A 10 ms timer of the application on a held alarm, its owner due at `due`.
+    // A 10 ms timer of the owner on a held alarm, due at `due`.
     void Make() {
-        timer = new TTimer(app.get());
+        timer = new TTimer(owner.get());
         auto held = std::make_unique<HeldAlarm>(now);
         alarm = held.get();
         timer->SetAlarm(std::move(held));
@@ -79,7 +79,7 @@ protected:
     }
 
     std::int64_t now = 1'700'000'000'003, due = 1'700'000'001'000;
-    TTimer* timer = nullptr;  // the application's
+    TTimer* timer = nullptr;  // the owner's
     HeldAlarm* alarm = nullptr;
     std::vector<std::int64_t> ticks;
     std::function<void()> onTick;
