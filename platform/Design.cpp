@@ -129,6 +129,11 @@ private:
     int lineNo_ = 0;
 };
 
+std::map<std::string, ComponentFactory>& Registry() {
+    static std::map<std::string, ComponentFactory> classes;
+    return classes;
+}
+
 void ApplySettings(TComponent& component, const DesignObject& design) {
     for (const DesignSetting& s : design.settings) {
         try {
@@ -171,13 +176,6 @@ void ApplyDesign(TComponent& root, const DesignObject& design) {
     CreateChildren(root, root, design);
     NotifyLoaded(root);
 }
-
-namespace {
-std::map<std::string, ComponentFactory>& Registry() {
-    static std::map<std::string, ComponentFactory> classes;
-    return classes;
-}
-}  // namespace
 
 void RegisterClass(const std::string& className, ComponentFactory factory) {
     Registry()[className] = factory;

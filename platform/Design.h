@@ -12,7 +12,10 @@
 //     end
 //   end
 //
-// Settings are applied in the order they are written.
+// Settings are applied in the order they are written. The reader creates
+// each component by the class registered under its class name
+// (DesignClasses registers the layer's) and places it inside the one it is
+// written in; it knows no class of its own.
 
 #include "DesignValue.h"
 

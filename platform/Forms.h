@@ -43,7 +43,8 @@ public:
     int PixelsPerInch() const { return pixelsPerInch_; }
     int TextHeight() const { return textHeight_; }
 
-    // The published handler, or an empty one.
+    // The published handler, or an empty one: a form answers for its own
+    // methods alone, never asking its owner.
     TNotifyEvent MethodAddress(const std::string& name) const override;
     // The component named `name` of class T; raises EComponentError when
     // the design has none.
