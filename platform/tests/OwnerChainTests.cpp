@@ -1,5 +1,4 @@
 // What a component outside any application gets of its owner chain.
-#include "ComponentTest.h"
 #include "Controls.h"
 #include "Errors.h"
 
