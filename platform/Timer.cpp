@@ -1,7 +1,7 @@
 #include "Timer.h"
 
 #include "DateTime.h"
-#include "Design.h"
+#include "DesignValue.h"
 #include "Exceptions.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The timer on its grid: where it ticks for what is due, on the system's
 // real-time alarm and on one the tests hold, which stands for a clock that
 // is set (the machine's clock is never set here).
+#include "ComponentTest.h"
 #include "Exceptions.h"
-#include "Timer.h"
-#include "WidgetTest.h"
 #include "NamedRows.h"
+#include "Timer.h"
 
 #include <QTest>
 
@@ -64,11 +64,11 @@ private:
     std::int64_t& now_;
 };
 
-class TimerTest : public WidgetTest {
+class TimerTest : public ComponentTest {
 protected:
-    // A 10 ms timer of the application on a held alarm, its owner due at `due`.
+    // A 10 ms timer of the test owner on a held alarm, its owner due at `due`.
     void Make() {
-        timer = new TTimer(app.get());
+        timer = new TTimer(owner.get());
         auto held = std::make_unique<HeldAlarm>(now);
         alarm = held.get();
         timer->SetAlarm(std::move(held));
@@ -81,7 +81,7 @@ protected:
     }
 
     std::int64_t now = 1'700'000'000'003, due = 1'700'000'001'000;
-    TTimer* timer = nullptr;  // the application's
+    TTimer* timer = nullptr;  // the test owner's
     HeldAlarm* alarm = nullptr;
     std::vector<std::int64_t> ticks;
     std::function<void()> onTick;
