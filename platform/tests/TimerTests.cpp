@@ -14,6 +14,11 @@
 
 namespace {
 
+using namespace std::chrono;
+
+// An instant `ms` milliseconds after 1970.
+constexpr Instant At(std::int64_t ms) { return Instant{milliseconds{ms}}; }
+
 struct PointRow {
     const char* name;
     std::int64_t now, due;
@@ -25,7 +30,7 @@ void PrintTo(const PointRow& r, std::ostream* os) { *os << r.name; }
 class TickPointOf : public ::testing::TestWithParam<PointRow> {};
 
 TEST_P(TickPointOf, IsTheFirstPointAtOrAfterWhatIsDue) {
-    EXPECT_EQ(TickPoint(GetParam().now, GetParam().due, GetParam().interval), GetParam().point);
+    EXPECT_EQ(TickPoint(At(GetParam().now), At(GetParam().due), GetParam().interval), At(GetParam().point));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,19 +52,22 @@ INSTANTIATE_TEST_SUITE_P(
 // An alarm whose clock the test holds, which goes off when told.
 class HeldAlarm final : public Alarm {
 public:
-    explicit HeldAlarm(std::int64_t& now) : now_(now) {}
-    std::int64_t Now() const override { return now_; }
-    void Set(std::int64_t ms) override { at = ms; }
+    explicit HeldAlarm(Instant& now) : now_(now) {}
+    Instant Now() const override { return now_; }
+    Taken Set(Instant t) override {
+        at = t;
+        return Taken::AtInstant;
+    }
     void Cancel() override { at.reset(); }
     // The instant came, or the clock was set (a read of ECANCELED).
     void GoesOff() {
         at.reset();
         GoOff();
     }
-    std::optional<std::int64_t> at;
+    std::optional<Instant> at;
 
 private:
-    std::int64_t& now_;
+    Instant& now_;
 };
 
 class TimerTest : public WidgetTest {
@@ -71,28 +79,28 @@ protected:
         alarm = held.get();
         timer->SetAlarm(std::move(held));
         timer->SetInterval(10);
-        timer->SetNextDue([this](std::int64_t) { return due; });
+        timer->SetNextDue([this](Instant) { return due; });
         timer->SetOnTimer([this](TObject*) {
             ticks.push_back(now);
             if (onTick) onTick();
         });
     }
 
-    std::int64_t now = 1'700'000'000'003, due = 1'700'000'001'000;
+    Instant now = At(1'700'000'000'003), due = At(1'700'000'001'000);
     TTimer* timer = nullptr;  // the application's
     HeldAlarm* alarm = nullptr;
-    std::vector<std::int64_t> ticks;
+    std::vector<Instant> ticks;
     std::function<void()> onTick;
 };
 
 TEST_F(TimerTest, AimsAtWhatIsDueAndAnewAtEachTick) {
     Make();
     EXPECT_EQ(alarm->at, due);
-    now = due + 2;
-    due += 231;
+    now = due + 2ms;
+    due += 231ms;
     alarm->GoesOff();
-    EXPECT_EQ(ticks, std::vector<std::int64_t>{now});
-    EXPECT_EQ(alarm->at, due + 9);  // the point at or after it
+    EXPECT_EQ(ticks, std::vector<Instant>{now});
+    EXPECT_EQ(alarm->at, due + 9ms);  // the point at or after it
 }
 
 // Regression guard: ECANCELED. A clock set back an hour leaves the alarm
@@ -100,8 +108,8 @@ TEST_F(TimerTest, AimsAtWhatIsDueAndAnewAtEachTick) {
 // and aims from there, once.
 TEST_F(TimerTest, AClockSetTicksAtOnceAndAimsFromTheNewTime) {
     Make();
-    now -= 3'600'000;
-    due -= 3'600'000;
+    now -= 1h;
+    due -= 1h;
     alarm->GoesOff();
     EXPECT_EQ(ticks.size(), 1u);
     EXPECT_EQ(alarm->at, due);
@@ -111,13 +119,13 @@ TEST_F(TimerTest, AClockSetTicksAtOnceAndAimsFromTheNewTime) {
 // is aimed before the handler runs, so the clock goes on behind the box.
 TEST_F(TimerTest, TheNextTickIsAimedBeforeTheHandlerRuns) {
     Make();
-    std::optional<std::int64_t> aimedInTick;
+    std::optional<Instant> aimedInTick;
     onTick = [&] {
         aimedInTick = alarm->at;
         throw Exception("tick");
     };
     now = due;
-    due += 1'000;
+    due += 1s;
     alarm->GoesOff();
     EXPECT_EQ(aimedInTick, due);
     EXPECT_EQ(shown, std::vector<std::string>{"tick"});
@@ -131,24 +139,24 @@ TEST_F(TimerTest, TheNextTickIsAimedBeforeTheHandlerRuns) {
 // next second.
 TEST_F(TimerTest, AimsFromThePointOfTheLastTickHoweverLongItsHandlerTook) {
     Make();
-    std::vector<std::int64_t> asked;
-    timer->SetNextDue([&](std::int64_t point) {
+    std::vector<Instant> asked;
+    timer->SetNextDue([&](Instant point) {
         asked.push_back(point);
-        return point + 1;
+        return point + 1ms;
     });
-    onTick = [&] { now += 15; };
-    now = 1'700'000'000'231;
+    onTick = [&] { now += 15ms; };
+    now = At(1'700'000'000'231);
     alarm->GoesOff();
-    EXPECT_EQ(asked.back(), 1'700'000'000'230);  // the tick's point, not 240
-    EXPECT_EQ(alarm->at, 1'700'000'000'250);     // due at once: the next point
-    timer->Aim();                                // as a press does after its tick
-    EXPECT_EQ(asked.back(), 1'700'000'000'230);
+    EXPECT_EQ(asked.back(), At(1'700'000'000'230));  // the tick's point, not 240
+    EXPECT_EQ(alarm->at, At(1'700'000'000'250));     // due at once: the next point
+    timer->Aim();                                    // as a press does after its tick
+    EXPECT_EQ(asked.back(), At(1'700'000'000'230));
 }
 
 TEST_F(TimerTest, TickNowAndANewZoneTickAtOnceAndAimAnew) {
     Make();
     timer->TickNow();
-    due += 500;
+    due += 500ms;
     timer->ClockChanged();
     EXPECT_EQ(ticks.size(), 2u);
     EXPECT_EQ(alarm->at, due);
@@ -171,9 +179,9 @@ TEST_F(TimerTest, ATimerThatDoesNotRunIsNotArmedAndDoesNotTick) {
 TEST_F(TimerTest, OnTheSystemAlarmTicksFromTheEventLoop) {
     TTimer real(nullptr);
     real.SetInterval(10);
-    std::optional<std::int64_t> first;
+    std::optional<Instant> first;
     int count = 0;
-    real.SetNextDue([&](std::int64_t now) { return first ? now + 1 : now + 30; });
+    real.SetNextDue([&](Instant point) { return first ? point + 1ms : point + 30ms; });
     real.SetOnTimer([&](TObject*) { ++count; });
     ASSERT_TRUE(real.NextTick());
     first = real.NextTick();

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace std::chrono;
+
 class Wakes : public WindowTest {
 protected:
     TForm1& Shown() {
@@ -24,8 +26,7 @@ protected:
         QApplication::processEvents();
         return form;
     }
-    // Milliseconds since 1970 on the fixture's clock.
-    std::int64_t Now() const { return InstantOf(clock.Read()) - UnixEpochMs; }
+    Instant Now() const { return InstantOf(clock.Read()); }
     // Moves the clock on by `msecs` and lets the event loop deliver what is
     // due; how many ticks came.
     int After(std::int64_t msecs) {
@@ -49,8 +50,8 @@ protected:
 // 00 00 00 from a second before it to a second after.
 TEST_F(Wakes, OnlyWhereWhatItShowsChanges) {
     TForm1& form = Shown();
-    const std::int64_t second = Now();  // 14:00:00
-    EXPECT_EQ(alarm->At(), second + 1'000);
+    const Instant second = Now();  // 14:00:00
+    EXPECT_EQ(alarm->At(), second + 1s);
     EXPECT_EQ(After(237), 0);
     form.MaskEdit3->SetText("03");
     form.Button1->Click();
@@ -68,8 +69,8 @@ TEST_F(Wakes, OnlyWhereWhatItShowsChanges) {
     };
     for (const auto& w : wakes) {
         SCOPED_TRACE(w.at);
-        ASSERT_EQ(alarm->At(), second + w.at);
-        EXPECT_EQ(After(second + w.at - 1 - Now()), 0);  // never before
+        ASSERT_EQ(alarm->At(), second + milliseconds{w.at});
+        EXPECT_EQ(After((second + milliseconds{w.at} - 1ms - Now()).count()), 0);  // never before
         EXPECT_EQ(After(1), 1);
         EXPECT_EQ(form.Edit1->Text(), Clock(w.clock));
         EXPECT_EQ(Fields(form), w.fields);
@@ -90,12 +91,12 @@ TEST_F(Wakes, AtTheNextPointAfterAnEditOfWhatATickWrites) {
     seconds->setFocus();
     seconds->setCursorPosition(0);
     QTest::keyClicks(seconds, "05");  // stopped: the user's duration
-    EXPECT_EQ(alarm->At(), Now() - 3 + 1'000);
+    EXPECT_EQ(alarm->At(), Now() - 3ms + 1s);
 
     auto* edit1 = static_cast<QLineEdit*>(form.Edit1->Widget());
     edit1->setFocus();
     QTest::keyClicks(edit1, "typed");
-    EXPECT_EQ(alarm->At(), Now() + 7);  // 14:00:01.010
+    EXPECT_EQ(alarm->At(), Now() + 7ms);  // 14:00:01.010
     EXPECT_EQ(After(7), 1);
     EXPECT_EQ(form.Edit1->Text(), clockNow);
 
@@ -104,7 +105,7 @@ TEST_F(Wakes, AtTheNextPointAfterAnEditOfWhatATickWrites) {
     seconds->setFocus();
     seconds->setCursorPosition(0);
     QTest::keyClicks(seconds, "99");
-    EXPECT_EQ(alarm->At(), Now() + 10);
+    EXPECT_EQ(alarm->At(), Now() + 10ms);
     EXPECT_EQ(After(10), 1);
     EXPECT_EQ(Fields(form), "00 00 04");
     EXPECT_TRUE(shown.empty());
@@ -130,7 +131,7 @@ TEST_F(Wakes, AtOnceWhenTheClockIsSetEitherWay) {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
         EXPECT_EQ(alarm->GoneOff(), before + 1);
         EXPECT_EQ(form.Edit1->Text(), Clock(s.clock));
-        EXPECT_EQ(alarm->At(), (Now() / 1'000 + 1) * 1'000);
+        EXPECT_EQ(alarm->At(), floor<seconds>(Now()) + 1s);
     }
     EXPECT_TRUE(shown.empty());
 }
@@ -139,7 +140,7 @@ TEST_F(Wakes, AtOnceWhenTheClockIsSetEitherWay) {
 // application, and the window shows the new zone's time at once.
 TEST_F(Wakes, AtOnceForANewZone) {
     TForm1& form = Shown();
-    clock.SetZone({{0, 9 * 3600}});  // Seoul
+    clock.SetZone({{{}, 9 * 3600}});  // Seoul
     QApplication::processEvents();
     EXPECT_EQ(form.Edit1->Text(), Clock("2:00:00"));  // the alarm is not due
     app->ClockChanged();
@@ -154,8 +155,8 @@ TEST_F(Wakes, AfterATickThatFailsAtTheNextChange) {
     clock.SetRaw({2024, 5, 1, 24, 0, 0, 0});
     QApplication::processEvents();
     ASSERT_EQ(shown, std::vector<std::string>{"Invalid argument to time encode"});
-    const std::int64_t retry = *alarm->At();
-    EXPECT_EQ(retry, Now() + 1'000);
+    const Instant retry = *alarm->At();
+    EXPECT_EQ(retry, Now() + 1s);
     clock.SetRaw({2024, 5, 1, 24, 0, 0, 999});
     QApplication::processEvents();
     EXPECT_EQ(shown.size(), 1u);  // not due yet
