@@ -1,16 +1,28 @@
 // The timer on its grid: where it ticks for what is due, on the system's
 // real-time alarm and on one the tests hold, which stands for a clock that
 // is set (the machine's clock is never set here).
+#include "Errors.h"
 #include "Exceptions.h"
+#include "TestForm.h"
 #include "Timer.h"
 #include "WidgetTest.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +68,8 @@ public:
     Instant Now() const override { return now_; }
     Taken Set(Instant t) override {
         at = t;
-        return Taken::AtInstant;
+        if (whileSet) std::exchange(whileSet, nullptr)();
+        return std::exchange(answer, Taken::AtInstant);
     }
     void Cancel() override { at.reset(); }
     // The instant came, or the clock was set (a read of ECANCELED).
@@ -65,6 +78,8 @@ public:
         GoOff();
     }
     std::optional<Instant> at;
+    Taken answer = Taken::AtInstant;  // to the next setting
+    std::function<void()> whileSet;   // once, as the next setting is made
 
 private:
     Instant& now_;
@@ -112,6 +127,69 @@ TEST_F(TimerTest, AClockSetTicksAtOnceAndAimsFromTheNewTime) {
     due -= 1h;
     alarm->GoesOff();
     EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(alarm->at, due);
+}
+
+// What the alarm answers to a setting, and the clock read again after it.
+// The owner's due moves on a point, as an edit makes it do, so the timer is
+// set anew.
+enum class Aimed { AtTheDue, AtOnce, AtTheNextPoint };
+struct AnswerRow {
+    const char* name;
+    Alarm::Taken answer;
+    milliseconds step;  // of the clock, between its reading and the setting
+    Aimed aimed;
+};
+void PrintTo(const AnswerRow& r, std::ostream* os) { *os << r.name; }
+
+class TimerAnswer : public TimerTest, public ::testing::WithParamInterface<AnswerRow> {};
+
+TEST_P(TimerAnswer, AimsWhereTheStepIsShown) {
+    Make();
+    due += 10ms;
+    alarm->answer = GetParam().answer;
+    alarm->whileSet = [&] { now += GetParam().step; };
+    timer->Aim();
+    const Instant expected = GetParam().aimed == Aimed::AtTheDue ? due
+                             : GetParam().aimed == Aimed::AtOnce ? now
+                                                                 : At(1'700'000'000'010);
+    EXPECT_EQ(alarm->at, expected);
+    EXPECT_TRUE(ticks.empty());  // from the event loop, never inside the setting
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timer, TimerAnswer,
+    ::testing::Values(
+        AnswerRow{"Control_AtTheInstant", Alarm::Taken::AtInstant, 0ms, Aimed::AtTheDue},
+        // Regression: the kernel's ECANCELED, whose notice the setting took,
+        // was thrown away, and the alarm never went off for the step.
+        AnswerRow{"TheClockWasSet", Alarm::Taken::ClockWasSet, 0ms, Aimed::AtOnce},
+        // Set back before the alarm heard steps (as after it went off at
+        // once): behind the point shown, which nothing else tells.
+        AnswerRow{"SetBackUnheard", Alarm::Taken::AtInstant, -1h, Aimed::AtOnce},
+        // Still within the point shown: the texts stand.
+        AnswerRow{"SetBackWithinThePointShown", Alarm::Taken::AtInstant, -2ms, Aimed::AtTheDue},
+        // An instant the kernel cannot hold, waited for as a span: deaf to a
+        // step, it aims no further than the next point, as ticks every
+        // Interval did.
+        AnswerRow{"WaitedForAsASpan", Alarm::Taken::AsSpan, 0ms, Aimed::AtTheNextPoint}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Set to go off at once for a step, the alarm stays so until it goes off:
+// a later setting (an edit, the tick's own second one) would take its place
+// as the step's did.
+TEST_F(TimerTest, GoingOffAtOnceForAStepNoLaterAimTakesItsPlace) {
+    Make();
+    now -= 1h;
+    due = now + 497ms;
+    alarm->answer = Alarm::Taken::ClockWasSet;
+    timer->Aim();
+    ASSERT_EQ(alarm->at, now);
+    due += 10ms;
+    timer->Aim();
+    EXPECT_EQ(alarm->at, now);
+    alarm->GoesOff();
+    EXPECT_EQ(ticks, std::vector<Instant>{now});
     EXPECT_EQ(alarm->at, due);
 }
 
@@ -187,6 +265,66 @@ TEST_F(TimerTest, OnTheSystemAlarmTicksFromTheEventLoop) {
     first = real.NextTick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return count >= 5; }, 2000));
     EXPECT_GT(*real.NextTick(), *first);
+}
+
+// The system's alarm goes off from the event loop, at its instant and
+// never before: at once for one already due, on any clock, and after the
+// span for one ahead where the kernel holds no such instant. The suite runs
+// again on a clock of its own before 1970 (libfaketime), where every
+// instant is one the kernel cannot hold and the epoch lies ahead.
+struct DueRow {
+    const char* name;
+    std::function<Instant(Instant now)> at;
+};
+void PrintTo(const DueRow& r, std::ostream* os) { *os << r.name; }
+
+class SystemAlarmGoesOff : public WidgetTest, public ::testing::WithParamInterface<DueRow> {};
+
+TEST_P(SystemAlarmGoesOff, FromTheEventLoopAtItsInstant) {
+    const std::unique_ptr<Alarm> alarm = SystemAlarm();
+    if (std::getenv("FAKETIME")) {
+        ASSERT_LT(alarm->Now(), Instant{}) << "libfaketime is not in effect";
+    }
+    std::optional<Instant> goneOff;
+    alarm->SetOnAlarm([&] { goneOff = alarm->Now(); });
+    const Instant at = GetParam().at(alarm->Now());
+    (void)alarm->Set(at);
+    EXPECT_FALSE(goneOff);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return goneOff.has_value(); }, 1'000));
+    EXPECT_GE(*goneOff, at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timer, SystemAlarmGoesOff,
+    ::testing::Values(DueRow{"Control_Ahead", [](Instant now) { return now + 30ms; }},
+                      DueRow{"DueNow", [](Instant now) { return now; }},
+                      DueRow{"Past", [](Instant now) { return now - 5s; }},
+                      // Regression: set as 1 ns after 1970, which libfaketime
+                      // took on its own clock, ten seconds ahead there.
+                      DueRow{"PastAndBeforeTheEpoch", [](Instant now) { return std::min(now, Instant{}) - 1s; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the process may open no more files the system refuses the timer its
+// descriptor: the timer fails where it would first run, as its design binds
+// OnTimer, and the design reader reports it so.
+TEST_F(TimerTest, ARefusedTimerFailsAsItsDesignBindsOnTimer) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::string message;
+    try {
+        TTestForm* form = nullptr;
+        app->CreateForm(form);
+    } catch (const EReadError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(message, "Error reading Timer1.OnTimer: Not enough timers available");
 }
 
 }  // namespace

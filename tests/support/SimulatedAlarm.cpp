@@ -2,8 +2,6 @@
 
 #include <QMetaObject>
 
-#include <utility>
-
 SimulatedAlarm::SimulatedAlarm(SimulatedClock& clock) : clock_(clock), seen_(Now()) {
     clock_.SetOnStep([this] { Stepped(); });
 }
@@ -17,6 +15,7 @@ Instant SimulatedAlarm::Now() const {
 }
 
 Alarm::Taken SimulatedAlarm::Set(Instant at) {
+    if (whileNextSet_) std::exchange(whileNextSet_, nullptr)();
     const bool stepped = std::exchange(steppedBack_, false);
     at_ = at;
     seen_ = Now();

@@ -12,7 +12,9 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class SimulatedAlarm final : public Alarm {
 public:
@@ -23,6 +25,10 @@ public:
     Instant Now() const override;
     Taken Set(Instant at) override;
     void Cancel() override;
+
+    // Runs once as the next setting begins: a clock set just before the
+    // alarm is.
+    void WhileNextSet(std::function<void()> job) { whileNextSet_ = std::move(job); }
 
     // The instant it is set to; none when it is not.
     std::optional<Instant> At() const { return at_; }
@@ -40,5 +46,6 @@ private:
     bool steppedBack_ = false;   // heard, and neither gone off for nor taken by a setting
     bool due_ = false;           // going off when the event loop next runs
     int goneOff_ = 0;
+    std::function<void()> whileNextSet_;
     QObject context_;
 };

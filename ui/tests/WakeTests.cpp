@@ -2,6 +2,7 @@
 // moves only when a test moves it. It wakes where what the window shows
 // changes, on the 10 ms grid where ticks every 10 ms showed each change,
 // never before, and at once for a press, a clock that is set or a new zone.
+#include "TimeText.h"
 #include "WindowFixture.h"
 #include "Words.h"
 
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -135,6 +138,72 @@ TEST_F(Wakes, AtOnceWhenTheClockIsSetEitherWay) {
     }
     EXPECT_TRUE(shown.empty());
 }
+
+// Each path that sets Timer1's alarm anew, the clock set back an hour just
+// before it does: the kernel then answers ECANCELED, and the setting takes
+// the notice the alarm would have gone off for. Edit1 shows the new time at
+// once and moves on at each of its seconds, never waiting for the old
+// time's. The control row: a step that no setting takes, which the alarm's
+// read reports.
+struct SetAnewRow {
+    const char* name;
+    bool counting;  // a duration of 10 s pressed first
+    std::function<void(TForm1&, SimulatedClock&)> path;
+};
+void PrintTo(const SetAnewRow& r, std::ostream* os) { *os << r.name; }
+
+class SetAnewAfterAStep : public Wakes, public ::testing::WithParamInterface<SetAnewRow> {
+protected:
+    AnsiString ClockNow() const { return TimeToStr(::Now(clock), app->FormatSettings()); }
+};
+
+void TypeInto(TEdit* edit, const char* text) {
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    line->setFocus();
+    line->setCursorPosition(0);
+    QTest::keyClicks(line, text);
+}
+
+TEST_P(SetAnewAfterAStep, ShowsTheNewTimeAtOnceAndMovesOn) {
+    TForm1& form = Shown();
+    EXPECT_EQ(After(1'003), 1);
+    if (GetParam().counting) {
+        form.MaskEdit3->SetText("10");
+        form.Button1->Click();
+    }
+    if (GetParam().path) {
+        alarm->WhileNextSet([this] { clock.Advance(-3'600'000); });
+        GetParam().path(form, clock);
+    } else {
+        clock.Advance(-3'600'000);
+    }
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(second);
+        EXPECT_EQ(form.Edit1->Text(), ClockNow());
+        ASSERT_TRUE(alarm->At());
+        EXPECT_LE(*alarm->At(), Now() + 1s);
+        After(1'000);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, SetAnewAfterAStep,
+    ::testing::Values(
+        SetAnewRow{"Control_NoSettingTakesIt", false, nullptr},
+        // The tick at 14:00:02, set anew between its reading of the clock
+        // and its handler.
+        SetAnewRow{"ATick", false,
+                   [](TForm1&, SimulatedClock& clock) {
+                       clock.Advance(997);
+                       QApplication::processEvents();
+                   }},
+        SetAnewRow{"AnEditOfEdit1", false, [](TForm1& form, SimulatedClock&) { TypeInto(form.Edit1, "x"); }},
+        SetAnewRow{"AnEditOfAFieldWhileCounting", true,
+                   [](TForm1& form, SimulatedClock&) { TypeInto(form.MaskEdit3, "9"); }},
+        SetAnewRow{"APress", false, [](TForm1& form, SimulatedClock&) { form.Button1->Click(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A new zone changes the local time, not the instant: the watcher tells the
 // application, and the window shows the new zone's time at once.
