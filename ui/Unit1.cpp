@@ -68,11 +68,15 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 // The press finds what a tick at the last point of Timer1's grid left,
-// as ticks every Interval would have left it, and moves the end.
+// as ticks every Interval would have left it, and moves the end. Timer1 is
+// aimed anew however the press ends: a failure keeps what it changed.
 void TForm1::Button1Click(TObject*) {
     Timer1->TickNow();
+    const struct AimAnew {
+        TTimer* timer;
+        ~AimAnew() { timer->Aim(); }
+    } aim{Timer1};
     countdown_.Button1Click();
-    Timer1->Aim();
 }
 
 AnsiString WindowControls::ButtonCaption() const {

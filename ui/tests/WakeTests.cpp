@@ -205,6 +205,24 @@ INSTANTIATE_TEST_SUITE_P(
         SetAnewRow{"APress", false, [](TForm1& form, SimulatedClock&) { form.Button1->Click(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A press that fails has changed the countdown before it failed (a stop
+// whose reading of the clock no clock value holds: stopped, it still reads
+// the end), and Timer1 is aimed for what it changed: stopped, at the
+// clock's next second, not at the fields' next change of the count that was.
+TEST_F(Wakes, AnewAfterAPressThatFails) {
+    TForm1& form = Shown();
+    const Instant second = Now();  // 14:00:00
+    EXPECT_EQ(After(237), 0);
+    form.MaskEdit3->SetText("03");
+    form.Button1->Click();
+    ASSERT_EQ(alarm->At(), second + 240ms);
+    clock.SetRaw({2024, 5, 1, 13, 60, 0, 237});  // the same instant
+    form.Button1->Click();
+    EXPECT_EQ(form.Button1->Caption(), StartCaption);
+    EXPECT_EQ(shown, std::vector<std::string>(2, "Invalid argument to time encode"));  // its tick, then the stop
+    EXPECT_EQ(alarm->At(), second + 1s);
+}
+
 // A new zone changes the local time, not the instant: the watcher tells the
 // application, and the window shows the new zone's time at once.
 TEST_F(Wakes, AtOnceForANewZone) {
