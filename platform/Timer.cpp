@@ -43,11 +43,13 @@ void TTimer::Aim() {
 }
 
 void TTimer::Arm(Instant at, Instant shown) {
+    const Alarm::Taken taken = alarm_->Set(at);
     armed_ = at;
-    switch (alarm_->Set(at)) {
+    switch (taken) {
     case Alarm::Taken::AtInstant:
-        // The clock is read again: one set back before the alarm was set
-        // is a step it never heard.
+        // A clock set back past the point shown before the alarm heard
+        // steps (it hears none while set to go off at once) is read here
+        // or never.
         if (alarm_->Now() >= shown) return;
         break;
     case Alarm::Taken::ClockWasSet:
@@ -57,15 +59,16 @@ void TTimer::Arm(Instant at, Instant shown) {
         // every Interval would show it.
         const Instant next = GridPoint(alarm_->Now(), Grid()) + Grid();
         if (at <= next) return;
-        armed_ = next;
         (void)alarm_->Set(next);
+        armed_ = next;
         return;
     }
     }
     // A step of the clock: at once, as the alarm goes off for one.
-    armed_ = alarm_->Now();
+    const Instant now = alarm_->Now();
+    (void)alarm_->Set(now);
+    armed_ = now;
     atOnce_ = true;
-    (void)alarm_->Set(*armed_);
 }
 
 void TTimer::Disarm() {
