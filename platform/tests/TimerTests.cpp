@@ -306,7 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where the process may open no more files the system refuses the timer its
 // descriptor: the timer fails where it would first run, as its design binds
-// OnTimer, and the design reader reports it so.
+// OnTimer, and the design reader reports it so. Not under the sanitizers,
+// whose checks of memory open descriptors of their own.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST_F(TimerTest, ARefusedTimerFailsAsItsDesignBindsOnTimer) {
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -326,5 +328,6 @@ TEST_F(TimerTest, ARefusedTimerFailsAsItsDesignBindsOnTimer) {
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(message, "Error reading Timer1.OnTimer: Not enough timers available");
 }
+#endif
 
 }  // namespace
