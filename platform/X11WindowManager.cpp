@@ -7,10 +7,10 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -21,33 +21,37 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-ReplyPtr<Reply> Owned(Reply* reply) {
-    return ReplyPtr<Reply>(reply, &std::free);
+// EWMH's atoms, interned together on first use, and the X screens, for
+// Qt's connection; taken again for a new one, as the screens are its own.
+// Null on another window system.
+xcb_ewmh_connection_t* Ewmh() {
+    static xcb_ewmh_connection_t ewmh{};
+    xcb_connection_t* c = Connection();
+    if (c != ewmh.connection) {
+        if (ewmh.connection) xcb_ewmh_connection_wipe(&ewmh);
+        ewmh = {};
+        if (c && !xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr)) ewmh = {};
+    }
+    return ewmh.connection ? &ewmh : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    const auto reply =
-        Owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
-    const auto reply = Owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+// The number of the X screen whose root `window` is under.
+std::optional<int> ScreenOf(xcb_ewmh_connection_t* ewmh, xcb_window_t window) {
+    xcb_connection_t* c = ewmh->connection;
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    for (int i = 0; reply && i < ewmh->nb_screens; ++i)
+        if (ewmh->screens[i]->root == reply->root) return i;
+    return std::nullopt;
 }
 
 // Whether the window manager lists `atom` among what it supports.
-bool Supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom) {
-    const auto reply = Owned(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
-    if (!reply || reply->format != 32) return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const auto* end = atoms + xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, end, atom) != end;
+bool Supported(xcb_ewmh_connection_t* ewmh, int screen, xcb_atom_t atom) {
+    xcb_ewmh_get_atoms_reply_t supported;
+    if (!xcb_ewmh_get_supported_reply(ewmh, xcb_ewmh_get_supported(ewmh, screen), &supported, nullptr)) return false;
+    const bool found = std::count(supported.atoms, supported.atoms + supported.atoms_len, atom) > 0;
+    xcb_ewmh_get_atoms_reply_wipe(&supported);
+    return found;
 }
 
 }  // namespace
@@ -57,46 +61,36 @@ bool IsX11() {
 }
 
 std::optional<QMargins> FrameExtents(const QWindow& window) {
-    xcb_connection_t* c = Connection();
-    if (!c || !window.handle()) return std::nullopt;
-    const auto reply = Owned(xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()), Atom(c, "_NET_FRAME_EXTENTS"),
-                         XCB_ATOM_CARDINAL, 0, 4),
-        nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
-    // Left, right, top, bottom, in the server's pixels.
-    const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    xcb_ewmh_connection_t* ewmh = Ewmh();
+    if (!ewmh || !window.handle()) return std::nullopt;
+    xcb_ewmh_get_extents_reply_t e;
+    if (!xcb_ewmh_get_frame_extents_reply(
+            ewmh, xcb_ewmh_get_frame_extents(ewmh, static_cast<xcb_window_t>(window.winId())), &e, nullptr))
+        return std::nullopt;
+    // In the server's pixels.
     const qreal ratio = window.devicePixelRatio();
     const auto logical = [ratio](uint32_t native) { return qRound(native / ratio); };
-    return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
+    return QMargins(logical(e.left), logical(e.top), logical(e.right), logical(e.bottom));
 }
 
 bool RequestFrameExtents(const QWindow& window) {
-    xcb_connection_t* c = Connection();
-    if (!c || !window.handle()) return false;
+    xcb_ewmh_connection_t* ewmh = Ewmh();
+    if (!ewmh || !window.handle()) return false;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = RootOf(c, id);
-    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !Supported(c, root, request)) return false;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    const std::optional<int> screen = ScreenOf(ewmh, id);
+    if (!screen || !Supported(ewmh, *screen, ewmh->_NET_REQUEST_FRAME_EXTENTS)) return false;
+    xcb_ewmh_request_frame_extents(ewmh, *screen, id);
+    xcb_flush(ewmh->connection);
     return true;
 }
 
 FrameExtentsWatch::FrameExtentsWatch(const QWindow& window, std::function<void()> changed)
     : changed_(std::move(changed)) {
-    xcb_connection_t* c = Connection();
-    if (!c || !window.handle()) return;
+    xcb_ewmh_connection_t* ewmh = Ewmh();
+    if (!ewmh || !window.handle()) return;
     // Qt's windows take in their property changes already.
     window_ = static_cast<xcb_window_t>(window.winId());
-    atom_ = Atom(c, "_NET_FRAME_EXTENTS");
+    atom_ = ewmh->_NET_FRAME_EXTENTS;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -115,9 +109,8 @@ bool FrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* mes
 }
 
 void MarkModal(const QWindow& window) {
-    xcb_connection_t* c = Connection();
-    if (!c || !window.handle()) return;
-    const xcb_atom_t modal = Atom(c, "_NET_WM_STATE_MODAL");
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()), Atom(c, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 1, &modal);
+    xcb_ewmh_connection_t* ewmh = Ewmh();
+    if (!ewmh || !window.handle()) return;
+    xcb_change_property(ewmh->connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
+                        ewmh->_NET_WM_STATE, XCB_ATOM_ATOM, 32, 1, &ewmh->_NET_WM_STATE_MODAL);
 }

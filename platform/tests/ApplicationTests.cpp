@@ -5,6 +5,7 @@
 #include "WidgetTest.h"
 #include "TestForm.h"
 #include "BoxReader.h"
+#include "NamedRows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 // ------------------------------------------------------------ CreateForm
 
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"EndsInHangulWithLowestTrailByte", "\x81\x41", "\x81\x41."},
                       // "." is no trail byte: after a stray lead byte it is still the last character.
                       MessageCase{"StrayLeadByteBeforeFullStop", "\xB0.", "\xB0."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 struct TitleCase {
     const char* name;
@@ -169,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"HangulFirstCharacterKept", "/b/\xC4\xAB\x41", "\xC4\xAB\x61"},
                       // The trail byte "A" of 0x81 0x41 is not a letter to lower.
                       TitleCase{"TrailByteUntouched", "/b/Z\x81\x41Q", "Z\x81\x41q"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
+    rows::ByName());
 
 // ------------------------------------------------------------ the boxes
 

@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "WidgetTest.h"
 #include "TestForm.h"
+#include "HangulBytes.h"
+#include "NamedRows.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -26,9 +28,8 @@
 
 namespace {
 
-const AnsiString Ga = "\xB0\xA1";      // 가
-const AnsiString Na = "\xB3\xAA";      // 나
-const AnsiString Da = "\xB4\xD9";      // 다
+using rows::PrintTo;
+
 const AnsiString Hours = "\xBD\xC3\xB0\xA3";  // 시간
 
 QLineEdit* LineEdit(TEdit* edit) {
@@ -141,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"LettersShownUnrefused", "ab", u"ab", "ab"},
                       WriteCase{"BlankFirst", " 5", u"_5", " 5"},
                       WriteCase{"Empty", "", u"__", "  "},
-                      WriteCase{"HangulNotCutInHalf", Ga + Na + Da, u"가나", Ga + Na}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      WriteCase{"HangulNotCutInHalf", AnsiString(Ga + Na + Da), u"가나", AnsiString(Ga + Na)}),
+    rows::ByName());
 
 TEST_F(Controls, PlainMaskEditTakesAnyText) {
-    for (const AnsiString& text : {AnsiString("123"), AnsiString("ab"), Ga + Na + Da, AnsiString("")}) {
+    for (const AnsiString& text : {AnsiString("123"), AnsiString("ab"), AnsiString(Ga + Na + Da), AnsiString("")}) {
         form->Plain->SetText(text);
         EXPECT_EQ(form->Plain->Text(), text);
     }
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ClearedReadsTwoBlanks", -1, ">", u"__", "  "},
                       KeyCase{"DigitReplacesSelection", -1, "7", u"7_", "7 "},
                       KeyCase{"EscapeRestoresTheProgramsText", 0, "59!", u"00", "00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST_F(Controls, EscapeRestoresTheLastWriteNotAnEqualOne) {
     Focus(form->Masked);
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeWriteCase{"NegativeTimeTakesItsMagnitude", Design, -0.25, 38405.25},
                       // Before day 0 the time of day counts away from it.
                       TimeWriteCase{"NegativeDays", -2.25, 0.5, -2.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST_F(Controls, PickerRefusesAZeroValue) {
     form->Picker->SetDate(0.1);
@@ -352,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MSecOfDay(9, 7, 14, 0)},
         PickerKeyCase{"TypedHourKeepsDesignator", {Qt::Key_Right, Qt::Key_1, Qt::Key_1}, "오전 11:58:14",
                       MSecOfDay(11, 58, 14, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // The picker driven with the mouse, with real events: clicks on its arrows
 // and into its text, the wheel, and keys after a click.
@@ -364,8 +365,6 @@ struct PickerMouseCase {
     const char* shown;
     bool otherWindowActive = false;  // the picker's window in the background, as on a desktop without focus
 };
-
-void PrintTo(const PickerMouseCase& c, std::ostream* os) { *os << c.name; }
 
 class PickerMouse : public Controls, public ::testing::WithParamInterface<PickerMouseCase> {
 protected:
@@ -436,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickerMouseCase{"ClickIntoTheSecondsThenTheWheel", "14", PickerMouseCase::WheelUp, 2, "오전 9:58:16"},
         PickerMouseCase{"ClickIntoTheDesignatorThenTheDownKey", "오전", PickerMouseCase::KeyDown, 1, "오후 9:58:14"},
         PickerMouseCase{"ClickIntoTheSecondsThenTheDownKey", "14", PickerMouseCase::KeyDown, 2, "오전 9:58:12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // ---------------------------------------------------------------- the timer
 

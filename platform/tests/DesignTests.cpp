@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "WidgetTest.h"
 #include "TestForm.h"
+#include "NamedRows.h"
 
 #include <QWidget>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 std::vector<std::string> probeLog;
 
@@ -120,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDesign{"UnclosedObject", "object R: TR\n Left = 1\n", "Invalid design at line 2"},
         BadDesign{"UnclosedString", "object R: TR\n object L: TLabel\n  Caption = 'abc\n end\nend",
                   "Invalid design at line 3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(DesignText, ValuesKeepTheirKindAndText) {
     const DesignObject d = ParseDesign(

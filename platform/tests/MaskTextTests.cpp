@@ -1,5 +1,7 @@
 // The "99" mask rules: no Qt, no window.
 #include "MaskText.h"
+#include "HangulBytes.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +9,7 @@
 
 namespace {
 
-const std::string Ga = "\xB0\xA1";             // 가
-const std::string Na = "\xB3\xAA";             // 나
-const std::string Gak = "\x81\x41";            // 갂: its trail byte is "A"
+using rows::PrintTo;
 
 struct MaskCase {
     const char* name;
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"HangulCutAtCharacter", Ga + Na + "1", Ga + Na},
                       MaskCase{"HangulAfterDigit", "1" + Ga + "2", "1" + Ga},
                       MaskCase{"OneHangulPadded", Ga, Ga + "_"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaskRead,
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"OneHangulPaddedByCharacters", Ga + "_", Ga + " "},
                       // The trail byte "A" of this syllable is not a blank of its own.
                       MaskCase{"PairWithAsciiTrail", Gak + "_", Gak + " "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(Mask, WrittenTextReadsBackWithBlanks) {
     for (const char* text : {"00", "59", "7", " 5", "", "ab"}) {

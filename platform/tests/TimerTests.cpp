@@ -3,6 +3,7 @@
 // is set (the machine's clock is never set here).
 #include "Errors.h"
 #include "Exceptions.h"
+#include "NamedRows.h"
 #include "TestForm.h"
 #include "Timer.h"
 #include "WidgetTest.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using namespace std::chrono;
+using rows::PrintTo;
 
 // An instant `ms` milliseconds after 1970.
 constexpr Instant At(std::int64_t ms) { return Instant{milliseconds{ms}}; }
@@ -37,7 +39,6 @@ struct PointRow {
     unsigned interval;
     std::int64_t point;
 };
-void PrintTo(const PointRow& r, std::ostream* os) { *os << r.name; }
 
 class TickPointOf : public ::testing::TestWithParam<PointRow> {};
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointRow{"NowOnAPointTicksAtTheNext", 1'000'000, 1'000'000, 10, 1'000'010},
                       PointRow{"BeforeTheEpoch", -3, 1, 10, 10},
                       PointRow{"AnIntervalThatDividesNoSecond", 1'000'003, 1'000'004, 1'500, 1'000'500}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // An alarm whose clock the test holds, which goes off when told.
 class HeldAlarm final : public Alarm {
@@ -140,7 +141,6 @@ struct AnswerRow {
     milliseconds step;  // of the clock, between its reading and the setting
     Aimed aimed;
 };
-void PrintTo(const AnswerRow& r, std::ostream* os) { *os << r.name; }
 
 class TimerAnswer : public TimerTest, public ::testing::WithParamInterface<AnswerRow> {};
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         // step, it aims no further than the next point, as ticks every
         // Interval did.
         AnswerRow{"WaitedForAsASpan", Alarm::Taken::AsSpan, 0ms, Aimed::AtTheNextPoint}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // Set to go off at once for a step, the alarm stays so until it goes off:
 // a later setting (an edit, the tick's own second one) would take its place
@@ -276,7 +276,6 @@ struct DueRow {
     const char* name;
     std::function<Instant(Instant now)> at;
 };
-void PrintTo(const DueRow& r, std::ostream* os) { *os << r.name; }
 
 class SystemAlarmGoesOff : public WidgetTest, public ::testing::WithParamInterface<DueRow> {};
 
@@ -302,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Regression: set as 1 ns after 1970, which libfaketime
                       // took on its own clock, ten seconds ahead there.
                       DueRow{"PastAndBeforeTheEpoch", [](Instant now) { return std::min(now, Instant{}) - 1s; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // Where the process may open no more files the system refuses the timer its
 // descriptor: the timer fails where it would first run, as its design binds

@@ -2,6 +2,7 @@
 // anew is heard, and another file of the folder is not. (The mount table's
 // signal needs a mount namespace: the end-to-end tests mount zone files.)
 #include "ZoneWatcher.h"
+#include "NamedRows.h"
 
 #include <QTest>
 
@@ -15,6 +16,8 @@
 
 namespace {
 
+using rows::PrintTo;
+
 namespace fs = std::filesystem;
 
 const fs::path NewYork = "/usr/share/zoneinfo/America/New_York";
@@ -25,7 +28,6 @@ struct ZoneFileChange {
     std::function<void(const fs::path& zoneFile)> change;
     bool heard;
 };
-void PrintTo(const ZoneFileChange& c, std::ostream* os) { *os << c.name; }
 
 class ZoneFileChanges : public testing::TestWithParam<ZoneFileChange> {
 protected:
@@ -81,6 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
                        true},
         // The C library then takes UTC.
         ZoneFileChange{"Removed", [](const fs::path& f) { fs::remove(f); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 }  // namespace

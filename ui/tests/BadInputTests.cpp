@@ -3,6 +3,7 @@
 // error is shown and nothing else changes.
 #include "WindowFixture.h"
 #include "Words.h"
+#include "NamedRows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 QLineEdit* LineEdit(TControl* c) {
     return static_cast<QLineEdit*>(c->Widget());
@@ -43,10 +46,6 @@ struct Row {
     std::string error;   // code page 949: the one message shown, or empty
     int seconds;         // the countdown started, when there is no error
 };
-
-void PrintTo(const Row& r, std::ostream* os) {
-    *os << r.name;
-}
 
 // A shown window of its own application on a clock at 14:00:00 that has
 // ticked once (so the countdown runs on the date's time line), the Korean
@@ -308,7 +307,6 @@ TEST_F(ShownWindow, TypingStaysUndoable) {
     EXPECT_EQ(hours->text(), "00");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(Rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(Rows), rows::ByName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // moves only when a test moves it. It wakes where what the window shows
 // changes, on the 10 ms grid where ticks every 10 ms showed each change,
 // never before, and at once for a press, a clock that is set or a new zone.
+#include "NamedRows.h"
 #include "TimeText.h"
 #include "WindowFixture.h"
 #include "Words.h"
@@ -14,12 +15,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 
 namespace {
 
 using namespace std::chrono;
+using rows::PrintTo;
 
 class Wakes : public WindowTest {
 protected:
@@ -150,7 +151,6 @@ struct SetAnewRow {
     bool counting;  // a duration of 10 s pressed first
     std::function<void(TForm1&, SimulatedClock&)> path;
 };
-void PrintTo(const SetAnewRow& r, std::ostream* os) { *os << r.name; }
 
 class SetAnewAfterAStep : public Wakes, public ::testing::WithParamInterface<SetAnewRow> {
 protected:
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetAnewRow{"AnEditOfAFieldWhileCounting", true,
                    [](TForm1& form, SimulatedClock&) { TypeInto(form.MaskEdit3, "9"); }},
         SetAnewRow{"APress", false, [](TForm1& form, SimulatedClock&) { form.Button1->Click(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // A press that fails has changed the countdown before it failed (a stop
 // whose reading of the clock no clock value holds: stopped, it still reads

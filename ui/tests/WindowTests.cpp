@@ -4,6 +4,7 @@
 #include "QtText.h"
 #include "WindowFixture.h"
 #include "Words.h"
+#include "NamedRows.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 using Window = WindowTest;
 
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"MaskEdit1", 130, 76, 15, 14, 4, "00"},
                       ControlCase{"MaskEdit2", 170, 76, 15, 14, 5, "00"},
                       ControlCase{"MaskEdit3", 210, 76, 17, 14, 6, "00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST_F(Window, RemainingTimeBoxAndItsFields) {
     TForm1 form(app.get(), clock);

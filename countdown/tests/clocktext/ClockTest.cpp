@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "SimulatedClock.h"
 #include "TestSupport.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 TEST(DayNumbers, CivilFromDaysInvertsDayNumberOverYearsOneTo9999) {
     const std::int64_t first = DayNumber(1, 1, 1), last = DayNumber(9999, 12, 31);
@@ -47,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NowRow{"BeforeEpochAddsTime", {1899, 12, 29, 6, 0, 0, 0}, -0.75},
                     NowRow{"FirstDay", {1, 1, 1, 0, 0, 0, 0}, -693'593.0},
                     NowRow{"LastDay", {9999, 12, 31, 0, 0, 0, 0}, 2'958'465.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 struct BadFieldRow {
     const char* name;
@@ -88,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFieldRow{"Minute60", {2005, 2, 22, 0, 60, 0, 0}, TimeError},
                     BadFieldRow{"Second60", {2005, 2, 22, 0, 0, 60, 0}, TimeError},
                     BadFieldRow{"Millisecond1000", {2005, 2, 22, 0, 0, 0, 1000}, TimeError}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(Clock, Feb29InLeapYearIsValid) { EXPECT_NO_THROW(Now(SimulatedClock({2004, 2, 29, 0, 0, 0, 0}))); }
 
@@ -119,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AdvanceRow{"BackOverMidnight", {2005, 3, 1, 0, 0, 0, 0}, -1, {2005, 2, 28, 23, 59, 59, 999}},
                     AdvanceRow{"BackOverYear", {2005, 1, 1, 0, 0, 0, 500}, -1'000, {2004, 12, 31, 23, 59, 59, 500}},
                     AdvanceRow{"ThousandDays", {2005, 2, 22, 0, 0, 0, 0}, 1'000 * MSecsPerDay, {2007, 11, 19, 0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(Clock, SimulatedStepsShowInNow) {
     SimulatedClock clock({2005, 2, 22, 0, 0, 0, 0});
@@ -181,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneAdvanceRow{"BackOverTheSpringJump", {2026, 3, 8, 3, 0, 0, 0}, -1, {2026, 3, 8, 1, 59, 59, 999, -5 * 3600}},
         ZoneAdvanceRow{"AutumnDayHas25Hours", {2026, 11, 1, 0, 0, 0, 0}, 25 * Hour,
                        {2026, 11, 2, 0, 0, 0, 0, -5 * 3600}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 struct LocalRow {
     const char* name;
@@ -213,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocalRow{"AutumnTwice", Local(2026, 11, 1, 1, 30),
                  {Utc(2026, 11, 1, 5, 30), Utc(2026, 11, 1, 6, 30)}, Utc(2026, 11, 1, 5, 30)},
         LocalRow{"AutumnAfter", Local(2026, 11, 1, 2, 0), {Utc(2026, 11, 1, 7, 0)}, Utc(2026, 11, 1, 7, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(Clock, SimulatedSetTakesTheFirstShowingAndMendsASkippedTime) {
     SimulatedClock clock({2026, 11, 1, 1, 30, 0, 0}, NewYork2026());
@@ -249,7 +252,6 @@ struct GridRow {
     unsigned grid;
     int msec, read;  // the clock's milliseconds, and as the grid reads them
 };
-void PrintTo(const GridRow& r, std::ostream* os) { *os << r.name; }
 
 class GridClockReads : public testing::TestWithParam<GridRow> {};
 
@@ -267,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GridRow{"LastMillisecond", 10, 999, 990}, GridRow{"WholeSeconds", 1'000, 999, 0},
                     // A grid that divides no second would split the local one from the UTC one.
                     GridRow{"NotADivisorOfASecond", 7, 237, 237}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(Clock, GridClockTellsTheZoneOfTheClockItReads) {
     SimulatedClock clock({2026, 1, 10, 6, 0, 0, 0}, NewYork2026());

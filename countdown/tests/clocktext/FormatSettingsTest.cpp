@@ -3,6 +3,7 @@
 #include "ReadTime.h"
 #include "TimeText.h"
 #include "Reference.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 // Field by field, so that a failure names the setting.
 void ExpectSettings(const TFormatSettings& fs, char timeSep, const AnsiString& am, const AnsiString& pm, char decimal,
@@ -99,8 +102,6 @@ struct UnreadableRow {
     const char* longTime;
 };
 
-void PrintTo(const UnreadableRow& row, std::ostream* os) { *os << row.name; }
-
 class UnreadableItems : public testing::TestWithParam<UnreadableRow> {};
 
 TEST_P(UnreadableItems, FallBackToTheReference) {
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableRow{"SeparatorAndDesignatorsBoth",
                       With(TwelveHourAfter, {{TimeSeparator, ""}, {AMDesignator, ""}, {PMDesignator, ""}}), ':',
                       KoreanAM, KoreanPM, "h:mm:ss AMPM"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 struct LongTimeRow {
     const char* name;
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LongTimeRow{"TrailingBlankIsNoInteger", "1 ", "1 ", "1 ", "h:mm:ss AMPM"},
                     LongTimeRow{"WordIsNoInteger", "yes", "yes", "yes", "h:mm:ss AMPM"},
                     LongTimeRow{"EmptyIsNoInteger", "", "", "", "h:mm:ss AMPM"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 struct FormatsRow {
     const char* name;
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "%r" inside T_FMT_AMPM would never end.
         FormatsRow{"RecursiveAmpmFormat", TimeFormat, "%r", "%r", std::nullopt},
         FormatsRow{"DesignatorIsNoFormatItem", AMDesignator, "%r", US12, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // Restores the locale variables after each test.
 class UserLocale : public testing::Test {

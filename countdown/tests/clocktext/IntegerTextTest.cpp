@@ -1,6 +1,7 @@
 #include "IntegerText.h"
 #include "Exceptions.h"
 #include "Reference.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 struct IntRow {
     const char* name;
@@ -43,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntRow{"HexWrapsToSmallest", "$80000000", INT32_MIN},
                     IntRow{"HexWrapsToMinusOne", "$FFFFFFFF", -1},
                     IntRow{"HexLeadingZeros", "$0000000001", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 class StrToIntFails : public testing::TestWithParam<IntRow> {};
 
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(ClockText, StrToIntFails,
                                          IntRow{"Decimals", "1.5", 0},
                                          IntRow{"TabBefore", "\t3", 0},
                                          IntRow{"Letters", "abc", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rows::ByName());
 
 TEST(ClockText, IntToStrIsShortestDecimal) {
     EXPECT_EQ(IntToStr(0).str(), "0");
@@ -110,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(ClockText, Trimming,
                                          TrimRow{"DeleteKept", "\x7f" "9", "\x7f" "9"},
                                          TrimRow{"HighBytesKept", std::string(" ") + KoreanAM + " ", KoreanAM},
                                          TrimRow{"NonBreakingSpaceKept", "\xA0", "\xA0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rows::ByName());
 
 struct SubRow {
     const char* name;
@@ -133,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(ClockText, SubStrings,
                                          SubRow{"ZeroCount", 2, 0, ""},
                                          SubRow{"Whole", 1, 6, "abcdef"},
                                          SubRow{"HugeCount", 1, 2'147'483'647, "abcdef"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rows::ByName());
 
 TEST(ClockText, StringsCountBytes) {
     // The fields of a 13-byte clock text.

@@ -2,6 +2,7 @@
 #include "TimeText.h"
 #include "Exceptions.h"
 #include "Reference.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 // The millisecond count a read value stands for.
 long long Ms(double value) { return std::llround(value * 86'400'000.0); }
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadRow{"LiteralAMAnyCase", "am 9:00", Ms(9, 0, 0)},
                     ReadRow{"LiteralPMAnyCase", "pM1", Ms(13, 0, 0)},
                     ReadRow{"LiteralPMAfter", "11:59 PM", Ms(23, 59, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(ClockText, StrToTimeIsAnExactFraction) { EXPECT_EQ(StrToTime("01:30:00", ReferenceSettings()), 0.0625); }
 
@@ -105,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailRow{"Sign", "-1:00"},
                     FailRow{"SecondDecimal", "1:02:03.5.5"},
                     FailRow{"DateAndTime", "2005-02-22 9:00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(ClockText, StrToTimeMatchesTheLocaleDesignatorsIgnoringAsciiCase) {
     TFormatSettings fs = ReferenceSettings();
@@ -182,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClockTextSettingsRow{"DesignatorsDifferInCaseOnly", "AMPM h:mm:ss", "Pm", "pm", ':', 7},
                     // Designators made of digits, read as designators all the same.
                     ClockTextSettingsRow{"DesignatorIsADate", "AMPM h:mm:ss", "1-2-3", "4-5-6", ':', 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 struct NearMissRow {
     const char* name;
@@ -212,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(ClockText, NearClockTextsReadWithATrailingBlank,
                                          NearMissRow{"NoDesignator", "9:58:14"},
                                          NearMissRow{"OtherSeparator", AnsiString(KoreanAM) + " 9.58.14"},
                                          NearMissRow{"DesignatorOnly", AnsiString(KoreanAM) + " "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rows::ByName());
 
 // Every clock text reads back as its own time of day in whole seconds.
 TEST(ClockText, ReferenceClockTextsReadBack) {

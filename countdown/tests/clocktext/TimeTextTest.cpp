@@ -1,5 +1,6 @@
 #include "TimeText.h"
 #include "Reference.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 struct TimeOfDayRow {
     const char* name;
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeOfDayRow{"NaN", std::nan(""), 0, 0, 0, 0},
         TimeOfDayRow{"PlusInfinity", Inf, 0, 0, 0, 0},
         TimeOfDayRow{"MinusInfinity", -Inf, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // The rule in its plainest form: the millisecond count rounded by
 // nearbyint, then fmod of its magnitude by a day.
@@ -129,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClockTextRow{"NearFullDay", 0.9999999954, AnsiString(KoreanAM) + " 12:00:00"},
                     ClockTextRow{"BeyondADay", 1.5, AnsiString(KoreanPM) + " 12:00:00"},
                     ClockTextRow{"NaN", std::nan(""), AnsiString(KoreanAM) + " 12:00:00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 struct FormatRow {
     const char* name;
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The trail byte 0x68 is the letter h, but belongs to the
                     // two-byte character 0x81 0x68.
                     FormatRow{"TrailByteIsNoToken", "\x81h h", "AM", ':', Clock(9, 8, 7), "\x81h 9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // An empty quoted text writes nothing: a format padded with them writes
 // what it writes without, for settings of every shape over the day.
@@ -214,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PaddedRow{"EmptyAndUnevenDesignators", "AMPM h:mm:ss", "", "p.m.", ':'},
                     PaddedRow{"LongDesignators", "AMPM h:mm:ss AMPM", std::string(20, 'a').c_str(),
                             std::string(20, 'p').c_str(), ':'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // A change of any field the clock text depends on, made in place, shows at
 // the next call.
@@ -251,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                               AnsiString(KoreanPM) + " 9.07.05"},
                     ChangeRow{"SeparatorEmptied", [](TFormatSettings& fs) { fs.TimeSeparator = '\0'; },
                               AnsiString(KoreanPM) + " 90705"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(ClockText, AMDesignatorChangeShowsBeforeNoon) {
     TFormatSettings fs = ReferenceSettings();

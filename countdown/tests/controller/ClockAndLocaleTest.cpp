@@ -2,6 +2,7 @@
 // display follows the rules, and nothing fails.
 
 #include "CountdownFixture.h"
+#include "NamedRows.h"
 
 #include <cstdio>
 #include <type_traits>
@@ -9,13 +10,14 @@
 namespace countdown_test {
 namespace {
 
+using rows::PrintTo;
+
 struct JumpCase {
     const char* name;
     std::int64_t jump;  // ms the wall clock moves at once
     const char* shown;
     const char* aSecondLater;
 };
-void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 
 class WallClockJumpTest : public CountdownTest, public ::testing::WithParamInterface<JumpCase> {};
 
@@ -43,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"ForwardPastTheEnd_CountsUp", 2 * 3'600'000, "00,40,00", "00,40,01"},
                       JumpCase{"ForwardADay_CountsUp", MSecsPerDay, "22,40,00", "22,40,01"},
                       JumpCase{"BackADay_DayDropped", -MSecsPerDay, "01,20,00", "01,19,59"}),
-    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST_F(CountdownTest, MidnightPassesDuringADuration) {
     clock.Set(At(23, 59, 50));

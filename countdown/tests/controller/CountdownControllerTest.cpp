@@ -2,9 +2,12 @@
 // the stop, and what a failure leaves behind.
 
 #include "CountdownFixture.h"
+#include "NamedRows.h"
 
 namespace countdown_test {
 namespace {
+
+using rows::PrintTo;
 
 TEST_F(CountdownTest, FormCreateKeepsATimeOfDayInWholeSecondsOnly) {
     clock.Set(At(14, 0, 0, 750));
@@ -116,7 +119,6 @@ struct PickerCase {
     const char* shown;
     int daysAhead;  // whole days of EndTime beyond those of CurrentTime
 };
-void PrintTo(const PickerCase& c, std::ostream* os) { *os << c.name; }
 
 class PickerStartTest : public CountdownTest, public ::testing::WithParamInterface<PickerCase> {};
 
@@ -164,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         // FormCreate's time is cut to the second: 09:00:00, the end itself.
         PickerCase{"BeforeFirstTick_SameSecondIsTheEnd", At(9, 0, 0, 400), true, Hms(9, 0, 0),
                    "00,00,00", 0}),
-    [](const ::testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST_F(CountdownTest, PressBeforeTheFirstTickTakesFormCreateTimeOfDay) {
     clock.Set(At(9, 0, 0, 400));
@@ -192,7 +194,6 @@ struct RejectCase {
     const char *hours, *minutes, *seconds;
     const char* message;
 };
-void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
 class RejectedDurationTest : public CountdownTest, public ::testing::WithParamInterface<RejectCase> {};
 
@@ -244,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ClearedMinutesReadAsTwoBlanks", "00", "  ", "00",
                    "'00:  :00' is not a valid time"},
         RejectCase{"Seconds60", "00", "00", "60", "'00:00:60' is not a valid time"}),
-    [](const ::testing::TestParamInfo<RejectCase>& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // With the reference layout the cut cannot fail, so a control refusing a
 // write stands for any failure inside the display.

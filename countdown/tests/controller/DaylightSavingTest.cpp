@@ -4,6 +4,7 @@
 // changes; Seoul and UTC for those that do not.
 
 #include "CountdownFixture.h"
+#include "NamedRows.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@
 
 namespace countdown_test {
 namespace {
+
+using rows::PrintTo;
 
 const SimulatedZone Seoul = {{{}, 9 * 3600}};
 
@@ -45,7 +48,6 @@ struct DurationCase {
     SimulatedZone zone;
     LocalTime start;
 };
-void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.name; }
 
 class TypedDurationAcrossTheNight : public ::testing::TestWithParam<DurationCase> {};
 
@@ -71,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"NewYorkSpring", NewYork2026(), On(2026, 3, 8, 1, 59, 52)},
                       // 8 s in, the clock shows 1:00:00 again.
                       DurationCase{"NewYorkAutumn", NewYork2026(), On(2026, 11, 1, 1, 59, 52)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(DaylightSaving, ClockShowsLocalTimeAcrossTheJump) {
     ZonedCountdown c(On(2026, 3, 8, 1, 59, 52), NewYork2026());
@@ -91,7 +93,6 @@ struct PickedCase {
     TDateTime endOfDay;     // the end's local time of day, as the picker shows it
     int endOffsetHours;     // the end's offset from UTC
 };
-void PrintTo(const PickedCase& c, std::ostream* os) { *os << c.name; }
 
 class PickedEndAcrossTheNight : public ::testing::TestWithParam<PickedCase> {};
 
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "23,45,00", Hms(1, 30, 0), -5},
         PickedCase{"AutumnAfterTheChange", NewYork2026(), On(2026, 11, 1, 1, 45, 0), 0, Hms(2, 30, 0), "01,45,00",
                    Hms(2, 30, 0), -5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(DaylightSaving, StopAfterTheJumpShowsZeroesAndThePress) {
     ZonedCountdown c(On(2026, 3, 8, 1, 59, 52), NewYork2026());
@@ -186,7 +187,6 @@ struct ZoneChangeCase {
     TDateTime endOfDay;     // the end's local time of day in `to`, as the picker shows it
     int endOffsetHours;
 };
-void PrintTo(const ZoneChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class ZoneChangeWhileRunning : public ::testing::TestWithParam<ZoneChangeCase> {};
 
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Past its first showing (01:41 EDT): the second, EST.
         ZoneChangeCase{"PickedTimeTheNewZoneShowsTwiceFirstPassed", Seoul, On(2026, 11, 1, 14, 40, 0),
                        {"00", "00", "00"}, Hms(1, 30, 0), 60, NewYork2026(), "00,49,00", Hms(1, 30, 0), -5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // An end the count has reached stays reached: the count goes on up from it,
 // rather than down to the next 20:00:30 of the new zone.

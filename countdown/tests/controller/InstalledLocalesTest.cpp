@@ -4,6 +4,7 @@
 
 #include "CountdownFixture.h"
 #include "LocaleSource.h"
+#include "NamedRows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_s
 
 namespace countdown_test {
 namespace {
+
+using rows::PrintTo;
 
 std::vector<std::string> InstalledLocales() {
     std::vector<std::string> names;
@@ -107,7 +110,6 @@ struct HandMadeCase {
     char separator;    // the settings the clock then has
     AnsiString am, pm;
 };
-void PrintTo(const HandMadeCase& c, std::ostream* os) { *os << c.name; }
 
 const HandMadeCase HandMade[] = {
     {"Control_Readable", "%I:%M:%S %p", "%I:%M:%S %p", "\"AM\";\"PM\"", ':', "AM", "PM"},
@@ -187,7 +189,7 @@ TEST_P(HandMadeLocale, KeepsItsClockTextsReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LocaleDef, HandMadeLocale, ::testing::ValuesIn(HandMade),
-                         [](const ::testing::TestParamInfo<HandMadeCase>& info) { return std::string(info.param.name); });
+                         rows::ByName());
 
 }  // namespace
 }  // namespace countdown_test

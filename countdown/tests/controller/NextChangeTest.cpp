@@ -4,6 +4,7 @@
 // of the old design showed.
 
 #include "CountdownFixture.h"
+#include "NamedRows.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@
 
 namespace countdown_test {
 namespace {
+
+using rows::PrintTo;
 
 // Ticks at every millisecond from now for `span` ms; returns "" when at
 // every instant the change the countdown names next is the next one that
@@ -64,7 +67,6 @@ struct NamedCase {
     bool starts;           // whether 시작 is pressed
     std::int64_t span;     // ms of ticks
 };
-void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.name; }
 
 class NextChange : public ::testing::TestWithParam<NamedCase> {};
 
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase{"PickedEnd", At(14, 0, 0, 400), {}, {"00", "00", "00"}, true, 6'000},
         // An hour is no second longer across the spring night's jump.
         NamedCase{"AcrossTheSpringNight", {2026, 3, 8, 1, 59, 58, 250}, NewYork2026(), {"00", "00", "04"}, true, 6'000}),
-    [](const ::testing::TestParamInfo<NamedCase>& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 }  // namespace
 }  // namespace countdown_test

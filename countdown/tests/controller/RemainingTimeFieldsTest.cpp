@@ -2,18 +2,18 @@
 // in every other.
 
 #include "CountdownFixture.h"
+#include "NamedRows.h"
 
 namespace countdown_test {
 namespace {
+
+using rows::PrintTo;
 
 struct FieldsCase {
     const char* name;
     TDateTime remaining;
     const char* shown;  // MaskEdit1, 2, 3
 };
-void PrintTo(const FieldsCase& c, std::ostream* os) { *os << c.name; }
-
-std::string RowName(const ::testing::TestParamInfo<FieldsCase>& info) { return info.param.name; }
 
 class ReferenceFieldsTest : public CountdownTest, public ::testing::WithParamInterface<FieldsCase> {};
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"WholeDays_Dropped", 1.0 + Hms(2, 0, 0), "02,00,00"},
         FieldsCase{"WholeDays_Only", 3.0, "00,00,00"},
         FieldsCase{"WholeDays_DroppedWhenNegative", -(2.0 + Hms(0, 0, 5)), "00,00,05"}),
-    RowName);
+    rows::ByName());
 
 // Layouts whose clock text the byte positions do not fit, and one reference
 // row that does.
@@ -65,7 +65,6 @@ struct LayoutCase {
     const char* name;
     TFormatSettings settings;
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 TFormatSettings Layout(const char* format, char separator, const char* am, const char* pm) {
     TFormatSettings s = ReferenceSettings();
@@ -75,8 +74,6 @@ TFormatSettings Layout(const char* format, char separator, const char* am, const
     s.TimePMString = pm;
     return s;
 }
-
-std::string LayoutName(const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; }
 
 class AnyLayoutFieldsTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -130,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The text starts with the blank; the cut would make StrToInt fail.
         LayoutCase{"EmptyDesignators", Layout("AMPM h:mm:ss", ':', "", "")},
         LayoutCase{"LongDesignators", Layout("AMPM h:mm:ss", ':', "vormittags", "nachmittags")}),
-    LayoutName);
+    rows::ByName());
 
 }  // namespace
 }  // namespace countdown_test

@@ -2,12 +2,15 @@
 
 #include "RemainingTimePhrase.h"
 #include "TestSupport.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 struct PhraseCase {
     const char* name;
@@ -16,7 +19,6 @@ struct PhraseCase {
     const char* seconds;
     const char* phrase;  // code page 949
 };
-void PrintTo(const PhraseCase& c, std::ostream* os) { *os << c.name; }
 
 class Phrases : public ::testing::TestWithParam<PhraseCase> {};
 
@@ -38,6 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
         PhraseCase{"BlanksAroundADigitDropped", " 5", "5 ", "  ", "5\xBD\xC3\xB0\xA3 5\xBA\xD0 \xC3\xCA"},
         // What the user typed, as it stands: a sign or letters are no number.
         PhraseCase{"OtherTextAsItStands", "ab", "+5", "\xB0\xA1", "ab\xBD\xC3\xB0\xA3 +5\xBA\xD0 \xB0\xA1\xC3\xCA"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Code page 949: characters, and conversion to and from UTF-16.
 #include "Cp949.h"
 #include "Words.h"
+#include "HangulBytes.h"
+#include "NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,7 @@
 
 namespace {
 
-// Code page 949 bytes of Hangul syllables.
-const std::string Ga = "\xB0\xA1";             // 가
-const std::string Na = "\xB3\xAA";             // 나
-const std::string Gak = "\x81\x41";            // 갂: its trail byte is "A"
+using rows::PrintTo;
 
 struct CharLengthCase {
     const char* name;
@@ -40,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CharLengthCase{"LeadBeforeBlank", "\xB0 ", 0, 1},
                       CharLengthCase{"Byte80NeverLeads", "\x80\xA1", 0, 1},
                       CharLengthCase{"ByteFFNeverLeads", "\xFF\xA1", 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 TEST(CodePage, ClockTextRoundTrips) {
     const std::string clock = std::string(KoreanAM) + " 9:58:14";
@@ -88,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"TagCharacterIsOneQuestionMark", u"가\U000E0023#", Ga + "?#"},
                       EncodeCase{"TagCharacterAfterAsciiOnly", std::u16string(u"@\0", 2) + u"\U000E0023",
                                  std::string("@\0?", 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 struct DecodeCase {
     const char* name;
@@ -112,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // glibc swallows this pair and still reports it bad.
                       DecodeCase{"UnmappedPairIsOneReplacement", "\xA2\xE8" "1", u"\uFFFD1"},
                       DecodeCase{"UnmappedPairWithAsciiTrail", "\xC9\x41" + Ga, u"\uFFFD가"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 // Locale data comes in the locale's own code set.
 struct CodesetCase {
@@ -136,6 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CodesetCase{"UnknownCodeset", "\xEC\x98\xA4", "NO-SUCH-CODESET", std::nullopt},
                       CodesetCase{"NotInCodePage949", "caf\xC3\xA9", "UTF-8", std::nullopt},
                       CodesetCase{"InvalidUtf8", "\xEC\x98", "UTF-8", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rows::ByName());
 
 }  // namespace
