@@ -34,12 +34,12 @@ import sys
 import tempfile
 import time
 
+import psutil
 from Xlib import X, display as xdisplay
 from Xlib.ext import damage
 
 sys.dont_write_bytecode = True  # keeps the source folders clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import procfs  # noqa: E402
 import session  # noqa: E402
 import xwindows  # noqa: E402
 
@@ -50,44 +50,61 @@ FIELDS = (130, 76, 97, 14)  # MaskEdit1 .. MaskEdit3
 RETURN_KEYSYM = 0xFF0D
 
 
-# --- /proc ------------------------------------------------------------------
+# --- the process ---------------------------------------------------------------
 
 class ProcessMeter:
-    """CPU time, wake-ups and memory of one process, its threads included."""
+    """CPU time, wake-ups and memory of one process, its threads included:
+    each figure keeps the threads that have ended counted."""
 
     def __init__(self, pid):
-        self.pid = pid
-        self._last = {}  # tid -> last schedstat ns; keeps exited threads counted
-        self._switches = {}  # tid -> last context switches, likewise
-        self._preemptions = {}  # tid -> last involuntary ones, likewise
+        self.process = psutil.Process(pid)
+        self._cpu = {}  # tid -> last CPU time, ns
+        self._switches = {}  # tid -> last context switches (voluntary, involuntary)
+
+    def _threads(self):
+        try:
+            return [t.id for t in self.process.threads()]
+        except psutil.NoSuchProcess:
+            return []
 
     def cpu_ns(self):
-        try:
-            self._last.update(procfs.thread_cpu_ns(self.pid))
-        except FileNotFoundError:
-            pass
-        return sum(self._last.values())
+        for tid in self._threads():
+            # schedstat counts to the nanosecond, where psutil's CPU times
+            # (from stat) count in ticks of 10 ms.
+            try:
+                with open(f"/proc/{self.process.pid}/task/{tid}/schedstat") as f:
+                    self._cpu[tid] = int(f.read().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                pass  # the thread ended
+        return sum(self._cpu.values())
+
+    def _count_switches(self):
+        for tid in self._threads():
+            try:
+                # The thread's own: the process's figures are its main thread's.
+                self._switches[tid] = psutil.Process(tid).num_ctx_switches()
+            except psutil.NoSuchProcess:
+                pass
 
     def wakeups(self):
-        """Context switches of all threads (procfs.py)."""
-        return self._switches_of(self._switches, (procfs.VOLUNTARY, procfs.INVOLUNTARY))
+        """Context switches of all threads, voluntary (each sleep ends in
+        one) and involuntary."""
+        self._count_switches()
+        return sum(v + i for v, i in self._switches.values())
 
     def preemptions(self):
         """Of them the involuntary ones: other processes took the core."""
-        return self._switches_of(self._preemptions, (procfs.INVOLUNTARY,))
-
-    def _switches_of(self, last, kinds):
-        try:
-            last.update(procfs.thread_switches(self.pid, kinds))
-        except FileNotFoundError:
-            pass
-        return sum(last.values())
-
-    def status(self, key):
-        return procfs.status(self.pid, key) or 0
+        self._count_switches()
+        return sum(i for _, i in self._switches.values())
 
     def rss_kib(self):
-        return self.status("VmRSS")
+        return self.process.memory_info().rss // 1024
+
+    def rss_file_kib(self):
+        """Of it the file-backed pages, which psutil does not tell apart
+        from shared memory."""
+        with open(f"/proc/{self.process.pid}/status") as f:
+            return next((int(line.split()[1]) for line in f if line.startswith("RssFile:")), 0)
 
 
 # --- X ----------------------------------------------------------------------
@@ -293,7 +310,7 @@ def sample(programs, seconds, repaints=None):
         wait_for_quarter_past()
         for i, p in enumerate(programs):
             cpu[i].append(p.meter.cpu_ns())
-            mem[i].append((p.meter.rss_kib(), p.meter.status("RssFile")))
+            mem[i].append((p.meter.rss_kib(), p.meter.rss_file_kib()))
     t1 = time.monotonic()
     wall_end = time.clock_gettime(time.CLOCK_REALTIME)
     out = []

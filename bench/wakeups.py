@@ -3,7 +3,7 @@
 hidden, on X11 and on Wayland, with accessibility on.
 
 Each run starts, one after the other, the desktop sessions the end-to-end
-tests start (tests/e2e/session.py: its own display server, dbus-run-session,
+tests start (tests/e2e/session.py: its own display server and session bus,
 the AT-SPI bus; the programs with Qt's accessibility on): Xvfb with openbox,
 a headless Weston and a headless sway. In each, all programs run at once on
 the one display and are sampled over the same whole seconds:
@@ -24,7 +24,7 @@ manager, under sway on another workspace (a Weston window cannot be
 minimised from outside), sampled from SETTLE seconds after.
 
 Wake-ups are the context switches of all threads, voluntary and
-involuntary; CPU time the threads' schedstat (tests/e2e/procfs.py). Prints
+involuntary; CPU time the threads' schedstat (measure.ProcessMeter). Prints
 a Markdown table of the medians over the runs.
 """
 
@@ -41,6 +41,7 @@ sys.dont_write_bytecode = True  # keeps the source folders clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import measure  # noqa: E402
 import session  # noqa: E402
+from sway import sway_view, swaymsg  # noqa: E402
 from words import START, STOP  # noqa: E402
 
 # The columns, in order; the floors' arguments after the floor program.
@@ -111,7 +112,6 @@ def hide(display, dt, processes):
             dt.minimise(window.id)
             dt.wait_for("the window minimised", lambda: x.windows.wm_state(window) == xwindows.ICONIC_STATE)
     else:
-        from scenarios.window_managers import sway_view, swaymsg
         for p in processes:
             swaymsg(f"[pid={p.pid}] move container to workspace number 2")
             dt.wait_for("the view on another workspace", lambda: not sway_view(p.pid)["visible"])

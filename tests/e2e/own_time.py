@@ -31,7 +31,7 @@ class FakeTime:
 
     @functools.cached_property
     def zone(self):
-        # Read when the scenario plays: listing the scenarios reads no zone file.
+        # Read when the scenario plays: collecting the scenarios reads no zone file.
         return ZoneInfo(self.zone_name)
 
     def instant(self, wall, fold=0):

@@ -1,16 +1,16 @@
 """A private desktop session for driving the clock from outside.
 
-The runner process becomes a child subreaper, starts a display server (Xvfb,
-alone or with openbox or KWin managing its windows, or a headless Weston or
-sway with no X server at all) and runs the test inside
-dbus-run-session with the accessibility bus; or, for the tests of a start
-without any display, none of these. Whatever any of them leaves behind
-(at-spi2-registryd outlives its bus) is reparented to the runner, which kills
-and reaps the whole tree on the way out, also when the test fails or times
-out.
+Its runner becomes a child subreaper and starts, in a folder of the
+session's own, a session bus and a display server of one of the kinds of
+DISPLAYS (Xvfb, alone or with openbox or KWin managing its windows, or a
+headless Weston or sway with no X server at all); for a start without any
+display, none of these. Whatever any of them leaves behind (at-spi2-registryd
+outlives its bus) is reparented to the runner, which kills and reaps the
+whole tree at the end, also when the test fails or times out. The
+end-to-end tests' fixtures (conftest.py) start a session so, and run_outer
+runs a command of its own inside one, for the soak run and the benchmark.
 """
 
-import atexit
 import ctypes
 import os
 import pwd
@@ -22,14 +22,11 @@ import subprocess
 import sys
 import tempfile
 import time
+from typing import Callable, NamedTuple, Optional
 
-import procfs
+import psutil
 
-# The display servers run_outer can start: Xvfb alone, Xvfb with openbox or
-# KWin managing its windows, a headless Weston, a headless sway tiling its
-# windows, or none.
 X11, OPENBOX, KWIN, WAYLAND, SWAY, NO_DISPLAY = "x11", "openbox", "kwin", "wayland", "sway", "no-display"
-X_DISPLAYS = (X11, OPENBOX, KWIN)  # those with an X server
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 BREEZE_FRAMES = "/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so"  # for KWin
@@ -60,13 +57,9 @@ def spawn(argv, **kwargs):
     return subprocess.Popen(argv, preexec_fn=_die_with_parent, **kwargs)
 
 
-def descendants(pid):
-    out, todo = [], [pid]
-    while todo:
-        kids = procfs.children(todo.pop())
-        out.extend(kids)
-        todo.extend(kids)
-    return out
+def descendants():
+    """The processes below this one, zombies not yet reaped among them."""
+    return psutil.Process().children(recursive=True)
 
 
 def _reap_all():
@@ -82,58 +75,77 @@ def _reap_all():
 def stop_tree(grace=1.0, deadline=5.0):
     """Ends every process below this one: SIGTERM, then SIGKILL after the
     grace period; reaps them all."""
-    me = os.getpid()
-    for pid in descendants(me):
-        _signal(pid, signal.SIGTERM)
+    _signal(descendants(), signal.SIGTERM)
     end = time.monotonic() + grace
     while time.monotonic() < end:
-        if _reap_all() and not descendants(me):
+        if _reap_all() and not descendants():
             return
         time.sleep(0.02)
     end = time.monotonic() + deadline
     while time.monotonic() < end:
-        left = descendants(me)
-        for pid in left:
-            _signal(pid, signal.SIGKILL)
+        left = descendants()
+        _signal(left, signal.SIGKILL)
         if _reap_all() and not left:
             return
         time.sleep(0.02)
 
 
-def _signal(pid, sig):
-    try:
-        os.kill(pid, sig)
-    except ProcessLookupError:
-        pass
+def _signal(processes, sig):
+    for p in processes:
+        try:
+            p.send_signal(sig)
+        except psutil.NoSuchProcess:
+            pass
 
 
-def start_xvfb(timeout=5.0):
-    """Starts Xvfb on the first free display; returns (process, ":N")."""
-    read_end, write_end = os.pipe()
-    xvfb = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                  "-nolisten", "tcp", "-noreset"],
-                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    os.set_blocking(read_end, False)
-    number = b""
+def read_line(process, fd, what, timeout):
+    """The first line process writes to the pipe fd, which it is given to
+    say where it listens (its display, its bus's address)."""
+    os.set_blocking(fd, False)
+    line = b""
     end = time.monotonic() + timeout
     try:
-        while not number.endswith(b"\n"):
-            if xvfb.poll() is not None:
-                raise RuntimeError(f"Xvfb exited with {xvfb.returncode}")
+        while not line.endswith(b"\n"):
+            if process.poll() is not None:
+                raise RuntimeError(f"{what} exited with {process.returncode}")
             if time.monotonic() > end:
-                raise RuntimeError("Xvfb did not report a display in time")
+                raise RuntimeError(f"{what} did not say where it listens in time")
             try:
-                chunk = os.read(read_end, 16)
+                chunk = os.read(fd, 256)
             except BlockingIOError:
                 time.sleep(0.02)
                 continue
             if not chunk:
-                raise RuntimeError("Xvfb closed its display pipe")
-            number += chunk
+                raise RuntimeError(f"{what} closed its pipe")
+            line += chunk
     finally:
-        os.close(read_end)
-    return xvfb, ":" + number.decode().strip()
+        os.close(fd)
+    return line.decode().strip()
+
+
+def start_with_pipe(argv, what, timeout=5.0, **kwargs):
+    """Starts argv, in which "{fd}" stands for the pipe it answers on;
+    returns (process, the line it wrote)."""
+    read_end, write_end = os.pipe()
+    process = spawn([a.format(fd=write_end) for a in argv], pass_fds=(write_end,),
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+    os.close(write_end)
+    return process, read_line(process, read_end, what, timeout)
+
+
+def start_xvfb():
+    """Starts Xvfb on the first free display; returns (process, ":N")."""
+    xvfb, number = start_with_pipe(["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x800x24",
+                                    "-nolisten", "tcp", "-noreset"], "Xvfb")
+    return xvfb, ":" + number
+
+
+def start_session_bus(env):
+    """Starts a session bus, as dbus-run-session does; returns what its
+    clients' environment gets."""
+    _, address = start_with_pipe(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  "--print-address={fd}"], "dbus-daemon", env=env)
+    return {"DBUS_SESSION_BUS_ADDRESS": address}
 
 
 # The font of openbox's title bars (Debian's fonts-dejavu-core), which
@@ -141,16 +153,14 @@ def start_xvfb(timeout=5.0):
 OPENBOX_TITLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
-def openbox_config():
+def openbox_config(folder):
     """Debian's openbox configuration with its title font named, rather than
     "sans", whose face (and so the frame's height) depends on the fonts a
     machine happens to have: KDE's packages bring Noto Sans, whose title bar
-    is a pixel taller. Returns the path of a copy that goes at exit."""
+    is a pixel taller. Returns the path of a copy in folder."""
     with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as f:
         rc = f.read().replace("<name>sans</name>", "<name>DejaVu Sans</name>")
-    folder = tempfile.mkdtemp(prefix="countdown-openbox-")
-    atexit.register(shutil.rmtree, folder, True)
-    path = os.path.join(folder, "rc.xml")
+    path = os.path.join(folder, "openbox-rc.xml")
     with open(path, "w", encoding="utf-8") as f:
         f.write(rc)
     return path
@@ -178,21 +188,29 @@ def start_window_manager(argv, env, timeout=10.0):
     return wm
 
 
-def start_openbox(display):
-    return start_window_manager(["openbox", "--sm-disable", "--config-file", openbox_config()],
-                                dict(os.environ, DISPLAY=display))
+def start_x11(folder, env):
+    _, display = start_xvfb()
+    return {"DISPLAY": display}
 
 
-def start_kwin(env):
+def start_openbox(folder, env):
+    x = start_x11(folder, env)
+    start_window_manager(["openbox", "--sm-disable", "--config-file", openbox_config(folder)], dict(env, **x))
+    return x
+
+
+def start_kwin(folder, env):
     """KWin as Plasma's X11 session runs it, with its Breeze frames
     (BREEZE_FRAMES, Debian's kwin-style-breeze: without it KWin frames
-    nothing), but no compositing, which only costs time here. It needs no
-    session bus. env is the run's, with its DISPLAY; KWin writes its
-    settings and caches under its HOME."""
+    nothing), but no compositing, which only costs time here. It is given no
+    session bus, which it would take services from, and writes its settings
+    and caches under the session's HOME."""
+    x = start_x11(folder, env)
     env = {k: v for k, v in env.items() if k not in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
-                                                     "XDG_STATE_HOME")}
-    return start_window_manager(["kwin_x11", "--replace"],
-                                dict(env, QT_QPA_PLATFORM="xcb", KWIN_COMPOSE="N"), timeout=20.0)
+                                                     "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS")}
+    start_window_manager(["kwin_x11", "--replace"], dict(env, QT_QPA_PLATFORM="xcb", KWIN_COMPOSE="N", **x),
+                         timeout=20.0)
+    return x
 
 
 def answers(path):
@@ -205,12 +223,10 @@ def answers(path):
             return False
 
 
-def start_weston(runtime, timeout=10.0):
-    """Starts a headless Weston listening on WAYLAND_SOCKET in runtime;
-    returns the process once the socket accepts connections."""
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
+def start_weston(folder, env, timeout=10.0):
+    """Starts a headless Weston listening on WAYLAND_SOCKET in the session's
+    runtime folder, and returns once the socket accepts connections."""
+    runtime = env["XDG_RUNTIME_DIR"]
     weston = spawn(["weston", "--backend=headless-backend.so", f"--socket={WAYLAND_SOCKET}",
                     "--no-config", "--idle-time=0", f"--log={os.path.join(runtime, 'weston.log')}"],
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -222,15 +238,18 @@ def start_weston(runtime, timeout=10.0):
         if time.monotonic() > end:
             raise RuntimeError("weston did not open its socket in time")
         time.sleep(0.02)
-    return weston
+    return {"WAYLAND_DISPLAY": WAYLAND_SOCKET}
 
 
-def start_sway(folder, timeout=10.0):
+def start_sway(folder, env, timeout=10.0):
     """Starts a headless sway with its runtime folder and configuration in
-    folder; returns what its clients' environment needs once it answers:
-    WAYLAND_DISPLAY as an absolute path, and SWAYSOCK for swaymsg. sway
-    refuses to run as root, so a root runner starts it as nobody, whose the
-    folder then is; the root client reaches its sockets all the same."""
+    a folder of its own in the session's; returns what its clients'
+    environment needs once it answers: WAYLAND_DISPLAY as an absolute path,
+    and SWAYSOCK for swaymsg. sway refuses to run as root, so a root runner
+    starts it as nobody, whose its folder then is; the root client reaches
+    its sockets all the same."""
+    folder = os.path.join(folder, "sway")
+    os.mkdir(folder, 0o700)
     argv = ["sway", "-c", os.path.join(folder, "config")]
     with open(argv[2], "w") as f:
         f.write(SWAY_CONFIG)
@@ -257,15 +276,72 @@ def start_sway(folder, timeout=10.0):
         time.sleep(0.02)
 
 
+class Display(NamedTuple):
+    """A kind of display server a session can have."""
+    platform: Optional[str]  # Qt's platform for the program there (xcb, wayland); None: no display
+    start: Optional[Callable[[str, dict], dict]]  # (the session's folder, its clients' environment) -> what that gets
+    commands: tuple = ()  # what it runs, and what drives the program there
+    files: tuple = ()  # what else it needs installed
+
+
+# Each kind, by the name of its label and its tests' marker (the same with
+# "_" for "-"). Every one with a platform runs with a session bus.
+DISPLAYS = {
+    X11: Display("xcb", start_x11, ("Xvfb", "xdotool")),
+    OPENBOX: Display("xcb", start_openbox, ("Xvfb", "openbox", "xdotool")),
+    KWIN: Display("xcb", start_kwin, ("Xvfb", "kwin_x11", "xdotool"), (BREEZE_FRAMES,)),
+    WAYLAND: Display("wayland", start_weston, ("weston",)),
+    SWAY: Display("wayland", start_sway, ("sway", "swaymsg", "setpriv")),
+    NO_DISPLAY: Display(None, None),
+}
+
+
+def new_folder():
+    """The session's own folder: its clients' runtime folder and HOME
+    (runtime, mode 0700) inside it, and the display server's files."""
+    folder = tempfile.mkdtemp(prefix="countdown-e2e-")
+    os.chmod(folder, 0o711)  # sway's user reaches its own folder in it
+    os.mkdir(os.path.join(folder, "runtime"), 0o700)
+    return folder
+
+
+def client_environment(folder):
+    """The environment of the session's clients, before its bus and its
+    display server are known: nothing of the desktop the runner may be in."""
+    runtime = os.path.join(folder, "runtime")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime, GSETTINGS_BACKEND="memory")
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "DBUS_SESSION_BUS_ADDRESS"):
+        env.pop(name, None)
+    return env
+
+
+def start(display, folder):
+    """Starts the session's bus and its display server of the kind display
+    in folder; returns its clients' environment."""
+    env = client_environment(folder)
+    if DISPLAYS[display].platform:
+        env.update(start_session_bus(env))
+        env.update(DISPLAYS[display].start(folder, env))
+    return env
+
+
+def end(folder):
+    """Stops every process of the session and removes its folder; returns
+    the processes that survived."""
+    stop_tree()
+    shutil.rmtree(folder, ignore_errors=True)
+    return descendants()
+
+
+SURVIVED = "processes survived the clean-up"
+
+
 def run_outer(inner_argv, timeout, display=X11):
-    """Runs inner_argv with the display server `display` (X11, OPENBOX,
-    KWIN, WAYLAND, SWAY or NO_DISPLAY) and, with a display, in a fresh D-Bus session; returns its
-    exit code, or 124 after the timeout. Leaves no process behind."""
+    """Runs inner_argv in a session with the display server `display` (a
+    key of DISPLAYS); returns its exit code, or 124 after the timeout.
+    Leaves no process behind."""
     become_subreaper()
-    runtime = tempfile.mkdtemp(prefix="countdown-e2e-")
-    os.chmod(runtime, 0o700)
-    # sway's own, beside the run's, which its user could not enter.
-    compositor = tempfile.mkdtemp(prefix="countdown-sway-") if display == SWAY else None
+    folder = new_folder()
     interrupted = []
 
     def on_signal(signum, _frame):
@@ -275,25 +351,7 @@ def run_outer(inner_argv, timeout, display=X11):
     signal.signal(signal.SIGTERM, on_signal)
     code = 1
     try:
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime, GSETTINGS_BACKEND="memory")
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
-        if display in X_DISPLAYS:
-            _, env["DISPLAY"] = start_xvfb()
-            if display == OPENBOX:
-                start_openbox(env["DISPLAY"])
-            elif display == KWIN:
-                start_kwin(env)
-        elif display == WAYLAND:
-            start_weston(runtime)
-            env["WAYLAND_DISPLAY"] = WAYLAND_SOCKET
-        elif display == SWAY:
-            env.update(start_sway(compositor))
-        elif display != NO_DISPLAY:
-            raise ValueError(f"no display server called {display!r}")
-        if display != NO_DISPLAY:
-            inner_argv = ["dbus-run-session", "--"] + inner_argv
-        inner = spawn(inner_argv, env=env)
+        inner = spawn(inner_argv, env=start(display, folder))
         try:
             code = inner.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -302,11 +360,7 @@ def run_outer(inner_argv, timeout, display=X11):
     except KeyboardInterrupt:
         code = 128 + (interrupted[0] if interrupted else signal.SIGINT)
     finally:
-        stop_tree()
-        for folder in (runtime, compositor):
-            if folder:
-                shutil.rmtree(folder, ignore_errors=True)
-        if descendants(os.getpid()):
-            print("e2e: processes survived the clean-up", file=sys.stderr)
+        if end(folder):
+            print(f"e2e: {SURVIVED}", file=sys.stderr)
             code = code or 1
     return code

@@ -27,12 +27,13 @@ import os
 import sys
 import time
 
+import psutil
+
 sys.dont_write_bytecode = True  # keeps the source folders clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import driver  # noqa: E402  the end-to-end tests' program driver
-import procfs  # noqa: E402
 import session  # noqa: E402
 import words  # noqa: E402
 
@@ -47,19 +48,6 @@ WARM_UP = 60.0  # seconds: start-up, first glyphs, the accessibility caches
 RSS_TOLERANCE_KIB = 256
 DISPLAY_TOLERANCE = 1.0  # seconds
 FINAL_READS = 2.0  # seconds of repeated reads at the end
-
-
-# --- the process from /proc ----------------------------------------------------
-
-def vm_rss_kib(pid):
-    kib = procfs.status(pid, "VmRSS")
-    if kib is None:
-        raise RuntimeError(f"no VmRSS for process {pid}")
-    return kib
-
-
-def open_fds(pid):
-    return len(os.listdir(f"/proc/{pid}/fd"))
 
 
 # --- what the program shows ------------------------------------------------------
@@ -144,6 +132,12 @@ class Watch:
         return clock_off, fields_off, text, fields
 
 
+def cpu_seconds(process):
+    """The CPU time the process has used so far, its own and the system's for it."""
+    times = process.cpu_times()
+    return times.user + times.system
+
+
 def soak(desktop, program, minutes, duration):
     watch = Watch(desktop, program)
     try:
@@ -155,11 +149,11 @@ def soak(desktop, program, minutes, duration):
 
 
 def watched(desktop, watch, program, minutes, duration):
-    pid = watch.pid
+    process = psutil.Process(watch.pid)
     watch.start(duration)
     t0 = time.monotonic()
-    cpu0 = procfs.cpu_seconds(pid)
-    fds0 = open_fds(pid)
+    cpu0 = cpu_seconds(process)
+    fds0 = process.num_fds()
     samples = []  # (when it was due, rss, windows on X, accessible windows, clock off, fields off, text, fields)
     extra_windows = []
     end = t0 + minutes * 60
@@ -178,15 +172,15 @@ def watched(desktop, watch, program, minutes, duration):
         if [w for w, _ in on_x] != [watch.clock.xwindow.id] or accessible != ["Form1"]:
             extra_windows.append((now - t0, [title for _, title in on_x], accessible))
         clock_off, fields_off, text, fields = watch.display_offsets()
-        samples.append((next_sample - t0, vm_rss_kib(pid), len(on_x), len(accessible),
+        samples.append((next_sample - t0, process.memory_info().rss // 1024, len(on_x), len(accessible),
                         clock_off, fields_off, text, fields))
         if now >= end:
             break
         next_sample = min(next_sample + SAMPLE_EVERY, end)
 
-    cpu = procfs.cpu_seconds(pid) - cpu0
+    cpu = cpu_seconds(process) - cpu0
     elapsed = time.monotonic() - t0
-    fds = open_fds(pid)
+    fds = process.num_fds()
 
     # The final reads: many, over two seconds, each within a second.
     final = []

@@ -3,9 +3,10 @@ typed duration and a picked end across the spring and the autumn night."""
 
 import time
 
+import pytest
+
 from checks import LAG, follow_countdown
 from own_time import NEW_YORK, FakeTime
-from registry import scenario
 from words import START, STOP, clock_texts_between, time_of_day_text
 
 
@@ -43,14 +44,14 @@ def typed_duration_across(clock, change):
         f"the fields never reached 00 00 00 and counted up: {seen}"
 
 
-@scenario(fake_time=FakeTime("2026-03-08 01:59:52", NEW_YORK))
-def typed_duration_across_the_spring_night(clock):
+@pytest.mark.fake_time(FakeTime("2026-03-08 01:59:52", NEW_YORK))
+def test_typed_duration_across_the_spring_night(clock):
     """At 02:00 EST the clocks go on to 03:00 EDT."""
     typed_duration_across(clock, clock.fake_time.instant("2026-03-08 03:00:00"))
 
 
-@scenario(fake_time=FakeTime("2026-11-01 01:59:52", NEW_YORK))
-def typed_duration_across_the_autumn_night(clock):
+@pytest.mark.fake_time(FakeTime("2026-11-01 01:59:52", NEW_YORK))
+def test_typed_duration_across_the_autumn_night(clock):
     """At 02:00 EDT the clocks go back to 01:00 EST."""
     typed_duration_across(clock, clock.fake_time.instant("2026-11-01 01:00:00", fold=1))
 
@@ -91,8 +92,8 @@ def picked_ends_across(clock, cases, change):
             fraction = (before % 1, after % 1) if int(before) == int(after) else (0.0, 1.0)
 
 
-@scenario(fake_time=FakeTime("2026-03-08 01:59:52", NEW_YORK))
-def picked_end_across_the_spring_night(clock):
+@pytest.mark.fake_time(FakeTime("2026-03-08 01:59:52", NEW_YORK))
+def test_picked_end_across_the_spring_night(clock):
     """A picked time of day ends at the next moment the clock shows it; one
     the night skips is taken an hour on, as the clocks go."""
     at = clock.fake_time.instant
@@ -102,8 +103,8 @@ def picked_end_across_the_spring_night(clock):
     ], at("2026-03-08 03:00:00"))
 
 
-@scenario(fake_time=FakeTime("2026-11-01 01:59:48", NEW_YORK))
-def picked_end_across_the_autumn_night(clock):
+@pytest.mark.fake_time(FakeTime("2026-11-01 01:59:48", NEW_YORK))
+def test_picked_end_across_the_autumn_night(clock):
     """A time the night shows twice ends at its first showing still ahead:
     before 02:00 EDT that of 01:59:58 is the EDT one, while 01:00:10 EDT is
     past and 01:00:10 EST to come."""

@@ -5,10 +5,10 @@ a window manager and centred on its window, ticks failing past the year
 import subprocess
 import time
 
-import session
-from checks import expect_equal
+import pytest
+
+from checks import error_box, raise_error_box
 from own_time import FakeTime
-from registry import scenario
 from words import PM, START, STOP
 
 REJECTED_DURATIONS = [
@@ -18,19 +18,7 @@ REJECTED_DURATIONS = [
 ]
 
 
-def error_box(clock, case, message, timeout=3.0):
-    """Waits for an error box and checks it: the title as its caption,
-    message as its text. Returns the box."""
-    dt = clock.dt
-    box = dt.wait_for(f"{case}: an error box", lambda: next(iter(clock.message_boxes()), None), timeout)
-    expect_equal(f"{case}: title of the box", dt.name(box), "Countdown")
-    texts = [a for a in dt.descendants(box) if dt.name(a) == message or dt.text(a) == message]
-    assert texts, f"{case}: no {message!r} in the box"
-    return box
-
-
-@scenario
-def rejected_duration_shows_one_error(clock):
+def test_rejected_duration_shows_one_error(clock):
     """A duration StrToTime refuses gives one error box under the title and
     leaves the countdown stopped."""
     dt = clock.dt
@@ -42,13 +30,13 @@ def rejected_duration_shows_one_error(clock):
         # The clock goes on while the box is open, and no second box follows.
         first = clock.clock()
         dt.wait_for(f"{case}: Edit1 to move on under the box", lambda: clock.clock() != first, 1.5)
-        expect_equal(f"{case}: number of boxes", len(clock.message_boxes()), 1)
+        assert len(clock.message_boxes()) == 1, f"{case}: number of boxes"
 
         dt.press_ok(box)
         dt.wait_for(f"{case}: the box to close", lambda: not clock.message_boxes())
-        expect_equal(f"{case}: caption after the error", clock.caption(), START)
+        assert clock.caption() == START, f"{case}: caption after the error"
         time.sleep(0.3)  # a running countdown rewrites them on every tick
-        expect_equal(f"{case}: fields after the error", clock.field_texts(), (hours, "00", "00"))
+        assert clock.field_texts() == (hours, "00", "00"), f"{case}: fields after the error"
 
 
 def close_and_expect_exit_code_0(clock):
@@ -57,30 +45,21 @@ def close_and_expect_exit_code_0(clock):
         code = clock.process.wait(timeout=3)
     except subprocess.TimeoutExpired:
         raise AssertionError("the program still runs 3 s after its window was closed") from None
-    expect_equal("exit code", code, 0)
+    assert code == 0, "exit code"
 
 
-@scenario
-def closing_ends_with_exit_code_0(clock):
+def test_closing_ends_with_exit_code_0(clock):
     close_and_expect_exit_code_0(clock)
 
 
-@scenario
-def closing_while_running_ends_with_exit_code_0(clock):
+def test_closing_while_running_ends_with_exit_code_0(clock):
     clock.type_field(2, "05")
     clock.press_button(STOP)
     close_and_expect_exit_code_0(clock)
 
 
-def raise_error_box(clock):
-    """An hour the clock refuses, and 시작: its error box."""
-    clock.type_field(0, "24")
-    clock.dt.click(clock.button)
-    return error_box(clock, "hours '24'", "'24:00:00' is not a valid time.")
-
-
-@scenario(display=session.OPENBOX)
-def error_box_is_modal_and_comes_back_with_its_window(clock):
+@pytest.mark.openbox
+def test_error_box_is_modal_and_comes_back_with_its_window(clock):
     """The error box is modal to the window manager (its state, transient
     for the main window) and to screen readers, which read its message once
     (from its label: the box has no description to repeat it). The main
@@ -92,9 +71,9 @@ def error_box_is_modal_and_comes_back_with_its_window(clock):
     box = raise_error_box(clock)
     xbox = dt.wait_for("the box's X window", lambda: next(iter(clock.box_windows()), None))
     assert "_NET_WM_STATE_MODAL" in x.states(xbox), f"the box's states: {sorted(x.states(xbox))}"
-    expect_equal("the window the box is transient for", x.transient_for(xbox), clock.xwindow.id)
+    assert x.transient_for(xbox) == clock.xwindow.id, "the window the box is transient for"
     assert dt.has_state(box, dt.pyatspi.STATE_MODAL), "AT-SPI: the box is not modal"
-    expect_equal("AT-SPI: the box's description", dt.description(box), "")
+    assert dt.description(box) == "", "AT-SPI: the box's description"
 
     place = x.position(xbox)
     for minimised in (clock.xwindow, xbox):
@@ -130,26 +109,26 @@ def expect_box_centred_on_its_window(clock):
     assert all(abs(d) <= 2 for d in off), \
         f"the box's frame {box} is {off} off the centre of the window's {window}"
     time.sleep(0.5)
-    expect_equal("the box's frame 0.5 s after it opened", x.frame_rect(xbox), box)
+    assert x.frame_rect(xbox) == box, "the box's frame 0.5 s after it opened"
 
 
 # Regression: Qt placed the box by its guess of a frame, 10 by 40 pixels,
 # made before any was known: 22 px too high under openbox, 10 px left and
 # 40 px too high under KWin, where the box's top hid the window's title bar.
-@scenario(display=session.OPENBOX)
-def error_box_opens_centred_on_its_window_under_openbox(clock):
+@pytest.mark.openbox
+def test_error_box_opens_centred_on_its_window_under_openbox(clock):
     expect_box_centred_on_its_window(clock)
 
 
-@scenario(display=session.KWIN)
-def error_box_opens_centred_on_its_window_under_kwin(clock):
+@pytest.mark.kwin
+def test_error_box_opens_centred_on_its_window_under_kwin(clock):
     """KWin does not answer a request for a box's frame before it is
     mapped: the box is taken to have its window's."""
     expect_box_centred_on_its_window(clock)
 
 
-@scenario(display=session.OPENBOX)
-def closing_the_window_under_an_error_box_ends_with_status_0(clock):
+@pytest.mark.openbox
+def test_closing_the_window_under_an_error_box_ends_with_status_0(clock):
     """The window manager's close of the main window (a taskbar's Close)
     while an error box is open ends the program with exit code 0."""
     raise_error_box(clock)
@@ -158,11 +137,11 @@ def closing_the_window_under_an_error_box_ends_with_status_0(clock):
         code = clock.process.wait(timeout=3)
     except subprocess.TimeoutExpired:
         raise AssertionError("the program still runs 3 s after the window manager closed its window") from None
-    expect_equal("exit code", code, 0)
+    assert code == 0, "exit code"
 
 
-@scenario(fake_time=FakeTime("9999-12-31 23:59:55", "UTC"))
-def failing_tick_box_comes_back_until_the_window_closes(clock):
+@pytest.mark.fake_time(FakeTime("9999-12-31 23:59:55", "UTC"))
+def test_failing_tick_box_comes_back_until_the_window_closes(clock):
     """Past 9999-12-31 every tick fails: one error box at a time, back after
     every OK, while Edit1 keeps the last second it could show; a close
     request on the main window with a box open ends the program with exit
@@ -173,7 +152,7 @@ def failing_tick_box_comes_back_until_the_window_closes(clock):
     first = dt.wait_for("the error box past 9999", clock.box_windows,
                         timeout=fake.real(beyond) - time.time() + 3)
     box = error_box(clock, "past 9999", message)
-    expect_equal("Edit1 under the box", clock.clock(), f"{PM} 11:59:59")
+    assert clock.clock() == f"{PM} 11:59:59", "Edit1 under the box"
 
     dt.press_ok(box)
     old = {w.id for w in first}
@@ -186,8 +165,8 @@ def failing_tick_box_comes_back_until_the_window_closes(clock):
     error_box(clock, "after OK", message)
     end = time.monotonic() + 1.0
     while time.monotonic() < end:  # ticks go on failing meanwhile
-        expect_equal("boxes open", len(clock.box_windows()), 1)
+        assert len(clock.box_windows()) == 1, "boxes open"
         time.sleep(0.05)
 
     close_and_expect_exit_code_0(clock)
-    expect_equal("windows left", clock.box_windows(), [])
+    assert clock.box_windows() == [], "windows left"

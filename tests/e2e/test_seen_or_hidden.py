@@ -7,12 +7,11 @@ import os
 import signal
 import time
 
-import session
-from checks import LAG, expect_equal, remaining_between
-from registry import scenario
-from words import START, STOP, clock_text, clock_texts_between, seconds_of_day
+import pytest
 
-from .window_managers import sway_view, swaymsg
+from checks import LAG, remaining_between
+from sway import sway_view, swaymsg
+from words import START, STOP, clock_text, clock_texts_between, seconds_of_day
 
 TICK = 0.01  # the window's ticks lie on the wall clock's 10 ms grid
 DURATION = 7  # seconds: the press, a stop of 3 s and the end all fit in it
@@ -33,7 +32,7 @@ def press_half_way_through_a_second(clock):
         after = time.time()
         if caption == STOP:
             return earliest - TICK + DURATION, after + DURATION
-        expect_equal("caption before the click", caption, START)
+        assert caption == START, "caption before the click"
         assert after - earliest < 3, f"the caption still reads {START!r} 3 s after the press"
         earliest = before
 
@@ -121,7 +120,7 @@ def every_text_right(clock, hide=None, show=None, hidden=None):
     show()
     began, wrong, *_ = reading(clock, end)
     assert not wrong, f"shown again, {wrong}"
-    expect_equal("caption", clock.caption(), STOP)
+    assert clock.caption() == STOP, "caption"
     ends = clock_texts_between(*end)
     assert clock.dt.text(clock.picker) in ends, f"종료시간 shows {clock.dt.text(clock.picker)!r}, not the end"
     watch(clock, end, 2.2, "shown again")
@@ -130,13 +129,13 @@ def every_text_right(clock, hide=None, show=None, hidden=None):
 def iconic(clock):
     """Whether the window manager holds the window minimised, and it is
     unmapped."""
-    import xwindows  # Xlib: for playing only, which listing does without
+    import xwindows  # Xlib: for playing only, which collecting does without
     return (clock.x.windows.wm_state(clock.xwindow) == xwindows.ICONIC_STATE
             and clock.xwindow.get_attributes().map_state == clock.dt.X.IsUnmapped)
 
 
-@scenario(display=session.OPENBOX)
-def minimised_window_keeps_every_text_right(clock):
+@pytest.mark.openbox
+def test_minimised_window_keeps_every_text_right(clock):
     """Minimised by the window manager, then restored: every text is right
     each second, a duration pressed over AT-SPI while minimised included."""
     dt = clock.dt
@@ -152,8 +151,8 @@ def minimised_window_keeps_every_text_right(clock):
     every_text_right(clock, minimise, restore, lambda: iconic(clock))
 
 
-@scenario(display=session.SWAY)
-def view_on_a_workspace_not_shown_keeps_every_text_right(clock):
+@pytest.mark.sway
+def test_view_on_a_workspace_not_shown_keeps_every_text_right(clock):
     """Under sway, its workspace left for another and then shown again:
     every text is right each second, a duration pressed over AT-SPI while
     not shown included."""
@@ -168,8 +167,8 @@ def view_on_a_workspace_not_shown_keeps_every_text_right(clock):
                      lambda: not sway_view(pid)["visible"])
 
 
-@scenario(display=session.WAYLAND)
-def shown_window_keeps_every_text_right(clock):
+@pytest.mark.wayland
+def test_shown_window_keeps_every_text_right(clock):
     """Under Weston, which cannot minimise a window from outside, the window
     shown: every text is right each second."""
     every_text_right(clock)

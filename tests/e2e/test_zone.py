@@ -5,9 +5,10 @@ import time
 from datetime import datetime, timedelta
 from zoneinfo import ZoneInfo
 
+import pytest
+
 from checks import LAG, follow_countdown, remaining_between
 from own_time import NEW_YORK, SEOUL, ZoneOfItsOwn
-from registry import scenario
 from words import START, STOP, clock_text, clock_texts_between
 
 
@@ -78,14 +79,14 @@ def zone_set_anew(clock, follow_to_the_end):
     assert shown in stops, f"종료시간 shows {shown!r} after the stop, expected {' or '.join(sorted(stops))}"
 
 
-@scenario(zone=ZoneOfItsOwn(SEOUL))
-def zone_file_mounted_anew_while_running(clock):
+@pytest.mark.zone(ZoneOfItsOwn(SEOUL))
+def test_zone_file_mounted_anew_while_running(clock):
     """New York's zone file mounted over Seoul's: the mount table tells."""
     zone_set_anew(clock, follow_to_the_end=True)
 
 
-@scenario(zone=ZoneOfItsOwn(SEOUL, symlink=True))
-def zone_symlink_replaced_while_running(clock):
+@pytest.mark.zone(ZoneOfItsOwn(SEOUL, symlink=True))
+def test_zone_symlink_replaced_while_running(clock):
     """/etc/localtime replaced by a symlink to New York's zone, as
     timedatectl does: the folder tells."""
     zone_set_anew(clock, follow_to_the_end=False)

@@ -8,10 +8,11 @@ import subprocess
 import tempfile
 import time
 
-import session
-from registry import scenario
+import psutil
+import pytest
 
-from .clock_and_countdown import typed_duration_counts_down_then_up, window_shows_the_clock
+import session
+from checks import typed_duration_counts_down_then_up, window_shows_the_clock
 
 
 def socket_inodes(pid):
@@ -40,16 +41,15 @@ def connected_to(pid, path):
     return False
 
 
-@scenario(display=session.WAYLAND)
-def wayland_client_ticks_and_counts_down(clock):
+@pytest.mark.wayland
+@pytest.mark.needs("ss")
+def test_wayland_client_ticks_and_counts_down(clock):
     """Under Weston with no X server: the window is a Wayland client of the
     compositor, its controls carry their accessible names (Clock finds each
     by it), Edit1 ticks, and a countdown typed and started through AT-SPI
     counts down."""
     pid = clock.process.pid
-    with open(f"/proc/{pid}/environ", "rb") as f:
-        names = {entry.split(b"=", 1)[0] for entry in f.read().split(b"\0")}
-    assert b"DISPLAY" not in names, "the program was given an X display"
+    assert "DISPLAY" not in psutil.Process(pid).environ(), "the program was given an X display"
     compositor = os.path.join(os.environ["XDG_RUNTIME_DIR"], os.environ["WAYLAND_DISPLAY"])
     assert connected_to(pid, compositor), f"the program holds no connection to {compositor}"
     window_shows_the_clock(clock)
@@ -89,8 +89,8 @@ def start_without_display(program, env, timeout=10):
     return done.returncode, done.stderr.decode("utf-8", "replace")
 
 
-@scenario(display=session.NO_DISPLAY)
-def no_display_ends_with_one_line_and_status_1(program):
+@pytest.mark.no_display
+def test_no_display_ends_with_one_line_and_status_1(program):
     """Wherever Qt finds no display, the program says in one line what is
     missing and how to give it, and exits with status 1: no abort, no core,
     none of Qt's own lines and no advice to reinstall."""
@@ -142,8 +142,8 @@ def no_display_ends_with_one_line_and_status_1(program):
     assert not failed, "\n  ".join(["starts without a display:"] + failed)
 
 
-@scenario(display=session.NO_DISPLAY)
-def start_up_lines_shown_once_the_display_is_up(program):
+@pytest.mark.no_display
+def test_start_up_lines_shown_once_the_display_is_up(program):
     """What Qt prints while its platform starts is held back in case the
     start fails, and shown once it is up."""
     env = {"PATH": os.environ["PATH"], "HOME": os.environ["HOME"], "LANG": "C.UTF-8",

@@ -5,11 +5,10 @@ program's own texts and the clock text stay as they are."""
 import re
 import time
 
-from checks import LAG, expect_equal
-from registry import scenario
-from words import clock_texts_between
+import pytest
 
-from .errors_and_closing import raise_error_box
+from checks import LAG, raise_error_box
+from words import clock_texts_between
 
 KOREAN_EDIT_MENU = ["실행 취소", "다시 실행", "잘라내기", "복사", "붙여넣기", "삭제", "모두 선택"]
 QT_KOREAN_TEXTS = "/usr/share/qt6/translations/qtbase_ko.qm"  # qt6-translations-l10n
@@ -24,8 +23,9 @@ def shown(item):
 # Regression: Qt's texts were English on the Korean desktop: the box's
 # button read OK where the system's box reads 확인, and Edit1's context menu
 # Undo, Redo, ... Select All.
-@scenario(environment={"LANG": "ko_KR.UTF-8"}, needs=[QT_KOREAN_TEXTS])
-def qt_texts_are_korean_under_a_korean_locale(clock):
+@pytest.mark.environment(LANG="ko_KR.UTF-8")
+@pytest.mark.needs(QT_KOREAN_TEXTS)
+def test_qt_texts_are_korean_under_a_korean_locale(clock):
     """Under ko_KR.UTF-8 Edit1's context menu and the box's button are
     Korean, while the box's caption and message and the Korean clock text
     are the program's own, as under any locale."""
@@ -34,7 +34,7 @@ def qt_texts_are_korean_under_a_korean_locale(clock):
     items = [shown(dt.name(i)) for i in dt.children(menu) if dt.role(i) == dt.pyatspi.ROLE_MENU_ITEM]
     dt.xdotool("key", "Escape")
     dt.wait_for("the context menu to close", lambda: not dt.showing(menu))
-    expect_equal("Edit1's context menu", items, KOREAN_EDIT_MENU)
+    assert items == KOREAN_EDIT_MENU, "Edit1's context menu"
     box = raise_error_box(clock)
     dt.press_ok(box, "확인")
     dt.wait_for("the box to close", lambda: not clock.message_boxes())

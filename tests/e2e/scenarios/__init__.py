@@ -1,2 +1,0 @@
-"""The end-to-end scenarios, one module for each area of the program; run.py
-loads them all."""
