@@ -27,7 +27,7 @@ public:
     // Converts all `inBytes` of `in` into `out` (which has room for
     // `outBytes`); false when any of it fails or the C library lacks either
     // code set. `written` counts the output bytes either way.
-    bool Run(const void* in, std::size_t inBytes, void* out, std::size_t outBytes, std::size_t& written) {
+    bool Convert(const void* in, std::size_t inBytes, void* out, std::size_t outBytes, std::size_t& written) {
         written = 0;
         if (!Valid()) return false;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -53,12 +53,12 @@ struct Utf16Converters {
 
     // `out` has room for `outUnits`; `written` counts units.
     bool Decode(std::string_view in, char16_t* out, std::size_t outUnits, std::size_t& written) {
-        const bool ok = decode.Run(in.data(), in.size(), out, outUnits * 2, written);
+        const bool ok = decode.Convert(in.data(), in.size(), out, outUnits * 2, written);
         written /= 2;
         return ok;
     }
     bool Encode(std::u16string_view in, char* out, std::size_t outBytes, std::size_t& written) {
-        return encode.Run(in.data(), in.size() * 2, out, outBytes, written);
+        return encode.Convert(in.data(), in.size() * 2, out, outBytes, written);
     }
 };
 
@@ -158,7 +158,7 @@ std::optional<std::string> ToCp949(std::string_view text, const char* codeset) {
     // A character of any code set takes at most two bytes in code page 949.
     std::string out(text.size() * 2 + 8, '\0');
     std::size_t n = 0;
-    if (!cd.Run(text.data(), text.size(), out.data(), out.size(), n)) return std::nullopt;
+    if (!cd.Convert(text.data(), text.size(), out.data(), out.size(), n)) return std::nullopt;
     out.resize(n);
     return out;
 }

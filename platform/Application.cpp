@@ -134,6 +134,10 @@ void TApplication::Terminate() {
     QCoreApplication::quit();
 }
 
+void TApplication::FormClosed(TComponent& form) {
+    if (&form == mainForm_) Terminate();
+}
+
 void TApplication::HandleException(const std::exception& e) {
     // Not even the mouse is touched then: a press on the box's OK must
     // survive the ticks that fail meanwhile.

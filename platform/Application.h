@@ -41,6 +41,7 @@ public:
     // place. Setting it shows every clock text anew.
     const TFormatSettings& FormatSettings() const { return settings_; }
     void SetFormatSettings(const TFormatSettings& settings);
+    const TFormatSettings* FindFormatSettings() const override { return &settings_; }
 
     // Creates a form owned by the application. `ref` is set before the
     // constructor runs and reset to null if it throws (the exception goes
@@ -60,7 +61,7 @@ public:
     // The display of a failure where an event was dispatched: ends any
     // mouse capture, popup or pressed button first, drops EAbort, then shows
     // the failure (OnException, when bound, takes the place of the box).
-    void HandleException(const std::exception& e);
+    void HandleException(const std::exception& e) override;
     // Shows the failure in a box over the main form, captioned with the
     // title, with the stop icon and one OK button; the message gets a "."
     // by DisplayMessage. No other window takes input while it is open, and
@@ -80,6 +81,10 @@ public:
     // factor below 1 taken from Qt.
     int PixelsPerInch() const;
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
+    int ScreenPixelsPerInch() const override { return PixelsPerInch(); }
+
+    // The main form's closing ends the application.
+    void FormClosed(TComponent& form) override;
 
 private:
     class Events;  // what the application hears of the desktop

@@ -1,13 +1,10 @@
 #include "Classes.h"
 
-#include "Application.h"
-#include "Design.h"
+#include "DesignValue.h"
 #include "Errors.h"
-#include "Forms.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 TComponent::TComponent(TComponent* Owner) : owner_(Owner) {
     if (owner_) owner_->components_.push_back(this);
@@ -50,14 +47,31 @@ void TComponent::ReadSetting(const std::string& name, const DesignValue&) {
     throw Exception(Format("Property %s does not exist", {AnsiString(name)}));
 }
 
-TApplication* TComponent::Application() const {
-    for (const TComponent* c = this; c; c = c->owner_)
-        if (auto* app = dynamic_cast<TApplication*>(const_cast<TComponent*>(c))) return app;
-    return nullptr;
+void TComponent::HandleException(const std::exception& e) {
+    if (owner_)
+        owner_->HandleException(e);
+    else
+        std::fprintf(stderr, "%s\n", e.what());
+}
+
+TNotifyEvent TComponent::MethodAddress(const std::string& name) const {
+    return owner_ ? owner_->MethodAddress(name) : TNotifyEvent();
+}
+
+const TFormatSettings* TComponent::FindFormatSettings() const {
+    return owner_ ? owner_->FindFormatSettings() : nullptr;
+}
+
+int TComponent::ScreenPixelsPerInch() const {
+    return owner_ ? owner_->ScreenPixelsPerInch() : 0;
+}
+
+void TComponent::FormClosed(TComponent& form) {
+    if (owner_) owner_->FormClosed(form);
 }
 
 const TFormatSettings& TComponent::FormatSettings() const {
-    if (TApplication* app = Application()) return app->FormatSettings();
+    if (const TFormatSettings* settings = FindFormatSettings()) return *settings;
     throw EComponentError(Format("%s has no application", {name_}));
 }
 
@@ -74,40 +88,13 @@ void TComponent::Dispatch(const TNotifyEvent& handler, TObject* sender) {
 
 void TComponent::ReportException(const std::exception& e) {
     try {
-        if (TApplication* app = Application()) {
-            app->HandleException(e);
-            return;
-        }
-        // A component outside any application (only in tests) has no display.
-        std::fprintf(stderr, "%s\n", e.what());
+        HandleException(e);
     } catch (...) {
         // The display itself failed; nothing may unwind into the toolkit.
     }
 }
 
 TNotifyEvent TComponent::BindMethod(const DesignValue& value) const {
-    const std::string& name = value.AsIdent();
-    for (const TComponent* c = this; c; c = c->owner_)
-        if (auto* form = dynamic_cast<const TForm*>(c)) {
-            if (TNotifyEvent handler = form->MethodAddress(name)) return handler;
-            break;
-        }
+    if (TNotifyEvent handler = MethodAddress(value.AsIdent())) return handler;
     throw Exception("Invalid property value");
-}
-
-namespace {
-std::map<std::string, ComponentFactory>& Registry() {
-    static std::map<std::string, ComponentFactory> classes;
-    return classes;
-}
-}  // namespace
-
-void RegisterClass(const std::string& className, ComponentFactory factory) {
-    Registry()[className] = factory;
-}
-
-ComponentFactory FindClass(const std::string& className) {
-    const auto& classes = Registry();
-    const auto it = classes.find(className);
-    return it == classes.end() ? nullptr : it->second;
 }

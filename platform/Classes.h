@@ -1,7 +1,6 @@
 #pragma once
 // The object model of the widget layer: objects, components that own and
-// destroy other components, events as handlers bound to a form's methods,
-// and the registry that creates components by class name.
+// destroy other components, and events as handlers bound to a form's methods.
 
 #include "AnsiString.h"
 
@@ -10,8 +9,6 @@
 #include <string>
 #include <vector>
 
-class TApplication;
-class TForm;
 struct DesignValue;
 struct TFormatSettings;
 
@@ -55,19 +52,41 @@ public:
     // shows it shows it anew. Passes on to what it owns.
     virtual void ClockChanged();
 
-    // The application at the top of the owner chain, or null.
-    TApplication* Application() const;
-    // The format settings of that application; raises EComponentError
-    // "<name> has no application" for a component outside any.
+    // Where the design writes it: inside the component it is written in.
+    // Only a control takes a place, inside another control.
+    virtual void SetParentComponent(TComponent*) {}
+
+    // What a component asks of its owner chain. Each passes the question on
+    // to the owner; the form answers for its methods, the application for
+    // the rest.
+
+    // The exception display, at the place an event was dispatched; outside
+    // any application (only in tests) the failure goes to stderr.
+    virtual void HandleException(const std::exception& e);
+    // The handler a design names, a method of the nearest form; empty where
+    // it publishes none of that name.
+    virtual TNotifyEvent MethodAddress(const std::string& name) const;
+    // The application's format settings; null outside any application.
+    virtual const TFormatSettings* FindFormatSettings() const;
+    // The screen's pixels per inch that forms scale to; 0 where no
+    // application tells.
+    virtual int ScreenPixelsPerInch() const;
+    // A form it owns, or one below, was closed: the application ends with
+    // its main form.
+    virtual void FormClosed(TComponent& form);
+
+    // The format settings of the application at the top of the owner chain;
+    // raises EComponentError "<name> has no application" for a component
+    // outside any.
     const TFormatSettings& FormatSettings() const;
 
 protected:
     // Calls a handler at the place the toolkit dispatched an event: a
-    // failure goes to the application's exception display, never further.
+    // failure goes to the exception display, never further.
     void Dispatch(const TNotifyEvent& handler, TObject* sender);
     void ReportException(const std::exception& e);
-    // The handler that a design's event setting names, a method of the form
-    // that owns this component (or of this form).
+    // The handler that a design's event setting names; raises "Invalid
+    // property value" where the nearest form publishes none of that name.
     TNotifyEvent BindMethod(const DesignValue& value) const;
 
 private:
@@ -75,9 +94,3 @@ private:
     AnsiString name_;
     std::vector<TComponent*> components_;
 };
-
-// Creates a component of a registered class for a design.
-using ComponentFactory = TComponent* (*)(TComponent* Owner);
-void RegisterClass(const std::string& className, ComponentFactory factory);
-// Null when the class is not registered.
-ComponentFactory FindClass(const std::string& className);

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "Design.h"
+#include "DesignValue.h"
 #include "Errors.h"
 #include "QtText.h"
 #include "UndoBudget.h"
@@ -90,6 +90,10 @@ void TControl::SetParent(TControl* parent) {
     widget_->setParent(parent ? parent->Widget() : nullptr);
     widget_->setGeometry(left_, top_, width_, height_);
     if (visible_) widget_->show();
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+    if (auto* control = dynamic_cast<TControl*>(parent)) SetParent(control);
 }
 
 void TControl::ScaleEdges(int m, int d, int) {

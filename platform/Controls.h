@@ -43,6 +43,7 @@ public:
 
     // Places the widget inside the parent's widget.
     void SetParent(TControl* parent);
+    void SetParentComponent(TComponent* parent) override;
     TControl* Parent() const { return parent_; }
 
     // The widget behind the control, for the layer and its tests.

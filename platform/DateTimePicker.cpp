@@ -1,7 +1,7 @@
 #include "DateTimePicker.h"
 
 #include "Cp949.h"
-#include "Design.h"
+#include "DesignValue.h"
 #include "Errors.h"
 #include "QtText.h"
 #include "TimeText.h"

@@ -1,47 +1,11 @@
 #include "Design.h"
 
-#include "Controls.h"
-#include "DateTimePicker.h"
+#include "Classes.h"
 #include "Errors.h"
-#include "Forms.h"
-#include "MaskEdit.h"
-#include "QtText.h"
-#include "Timer.h"
-
-#include <QFile>
 
 #include <cctype>
 #include <charconv>
-
-int DesignValue::AsInt() const {
-    int v = 0;
-    if (kind != Kind::Integer) throw Exception("Invalid property value");
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
-
-double DesignValue::AsNumber() const {
-    double v = 0;
-    if (kind != Kind::Integer && kind != Kind::Number) throw Exception("Invalid property value");
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
-
-bool DesignValue::AsBool() const {
-    if (kind == Kind::Ident && text == "True") return true;
-    if (kind == Kind::Ident && text == "False") return false;
-    throw Exception("Invalid property value");
-}
-
-const std::string& DesignValue::AsIdent() const {
-    if (kind != Kind::Ident) throw Exception("Invalid property value");
-    return text;
-}
-
-AnsiString DesignValue::AsString() const {
-    if (kind != Kind::String) throw Exception("Invalid property value");
-    return FromQString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
+#include <map>
 
 namespace {
 
@@ -165,22 +129,9 @@ private:
     int lineNo_ = 0;
 };
 
-template <class T>
-TComponent* Create(TComponent* owner) {
-    return new T(owner);
-}
-
-void RegisterStandardClasses() {
-    static const bool done = [] {
-        RegisterClass("TLabel", Create<TLabel>);
-        RegisterClass("TButton", Create<TButton>);
-        RegisterClass("TEdit", Create<TEdit>);
-        RegisterClass("TMaskEdit", Create<TMaskEdit>);
-        RegisterClass("TDateTimePicker", Create<TDateTimePicker>);
-        RegisterClass("TTimer", Create<TTimer>);
-        return true;
-    }();
-    (void)done;
+std::map<std::string, ComponentFactory>& Registry() {
+    static std::map<std::string, ComponentFactory> classes;
+    return classes;
 }
 
 void ApplySettings(TComponent& component, const DesignObject& design) {
@@ -196,16 +147,15 @@ void ApplySettings(TComponent& component, const DesignObject& design) {
     }
 }
 
-void CreateChildren(TComponent& root, TControl* parent, const DesignObject& design) {
+void CreateChildren(TComponent& root, TComponent& parent, const DesignObject& design) {
     for (const DesignObject& child : design.children) {
         const ComponentFactory factory = FindClass(child.className);
         if (!factory) throw EClassNotFound(Format("Class %s not found", {AnsiString(child.className)}));
         TComponent* component = factory(&root);
         component->SetName(AnsiString(child.name));
-        auto* control = dynamic_cast<TControl*>(component);
-        if (control && parent) control->SetParent(parent);
+        component->SetParentComponent(&parent);
         ApplySettings(*component, child);
-        CreateChildren(root, control, child);
+        CreateChildren(root, *component, child);
     }
 }
 
@@ -220,18 +170,19 @@ DesignObject ParseDesign(std::string_view text) {
     return Parser(text).Root();
 }
 
-DesignObject FindDesign(const std::string& className) {
-    QFile file(QString::fromStdString(":/forms/" + className + ".dfm"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EResNotFound(Format("Resource %s not found", {AnsiString(className)}));
-    const QByteArray bytes = file.readAll();
-    return ParseDesign(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
 void ApplyDesign(TComponent& root, const DesignObject& design) {
-    RegisterStandardClasses();
     root.SetName(AnsiString(design.name));
     ApplySettings(root, design);
-    CreateChildren(root, dynamic_cast<TControl*>(&root), design);
+    CreateChildren(root, root, design);
     NotifyLoaded(root);
+}
+
+void RegisterClass(const std::string& className, ComponentFactory factory) {
+    Registry()[className] = factory;
+}
+
+ComponentFactory FindClass(const std::string& className) {
+    const auto& classes = Registry();
+    const auto it = classes.find(className);
+    return it == classes.end() ? nullptr : it->second;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A form's design: the window's settings and its components in creation
-// order, as text embedded in the program under ":/forms/<class name>.dfm".
+// order, as text.
 //
 //   object Form1: TForm1          a component: its name and class
 //     Left = 192                  an integer
@@ -12,26 +12,16 @@
 //     end
 //   end
 //
-// Settings are applied in the order they are written.
+// Settings are applied in the order they are written. The reader creates
+// each component by the class registered under its class name
+// (DesignClasses registers the layer's) and places it inside the one it is
+// written in; it knows no class of its own.
 
-#include "AnsiString.h"
+#include "DesignValue.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct DesignValue {
-    enum class Kind { Integer, Number, Ident, String, Set };
-    Kind kind = Kind::Ident;
-    std::string text;  // as written; a string's UTF-8 text; a set's items joined by ","
-
-    // Each raises Exception "Invalid property value" for a value of another kind.
-    int AsInt() const;
-    double AsNumber() const;  // an integer or a number
-    bool AsBool() const;      // True or False
-    const std::string& AsIdent() const;
-    AnsiString AsString() const;  // in code page 949
-};
 
 struct DesignSetting {
     std::string name;
@@ -48,12 +38,14 @@ struct DesignObject {
 // Raises EReadError "Invalid design at line <n>" for text that does not parse.
 DesignObject ParseDesign(std::string_view text);
 
-// The design of a form class, read from the program's resources; raises
-// EResNotFound "Resource <class name> not found".
-DesignObject FindDesign(const std::string& className);
+// Creates a component of a registered class for a design.
+class TComponent;
+using ComponentFactory = TComponent* (*)(TComponent* Owner);
+void RegisterClass(const std::string& className, ComponentFactory factory);
+// Null when the class is not registered.
+ComponentFactory FindClass(const std::string& className);
 
 // Creates the root's components and applies every setting, in the stored
 // order. A failing setting raises EReadError
 // "Error reading <component>.<setting>: <its message>".
-class TComponent;
 void ApplyDesign(TComponent& root, const DesignObject& design);

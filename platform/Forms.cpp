@@ -1,7 +1,7 @@
 #include "Forms.h"
 
-#include "Application.h"
-#include "Design.h"
+#include "DesignClasses.h"
+#include "DesignResource.h"
 #include "Errors.h"
 #include "QtText.h"
 #include "X11WindowManager.h"
@@ -74,8 +74,7 @@ protected:
 
     void closeEvent(QCloseEvent* e) override {
         QWidget::closeEvent(e);
-        TApplication* app = form_->Application();
-        if (app && app->MainForm() == form_) app->Terminate();
+        if (TComponent* owner = form_->Owner()) owner->FormClosed(*form_);
     }
 
 private:
@@ -112,6 +111,7 @@ private:
 TForm::TForm(TComponent* Owner, const std::string& className, std::vector<PublishedMethod> methods)
     : TControl(Owner, new FormWidget(this), false), methods_(std::move(methods)) {
     Widget()->setFocusPolicy(Qt::NoFocus);
+    RegisterDesignClasses();
     ApplyDesign(*this, FindDesign(className));
 }
 
@@ -246,11 +246,11 @@ void TForm::Scale(int screenPixelsPerInch) {
 }
 
 void TForm::Loaded() {
-    int ppi = 96;
-    if (TApplication* app = Application())
-        ppi = app->PixelsPerInch();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        ppi = qRound(screen->logicalDotsPerInch());
+    int ppi = ScreenPixelsPerInch();
+    if (ppi <= 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        ppi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
+    }
     Scale(ppi);
     const auto order = TabOrderList();
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());

@@ -43,8 +43,9 @@ public:
     int PixelsPerInch() const { return pixelsPerInch_; }
     int TextHeight() const { return textHeight_; }
 
-    // The published handler, or an empty one.
-    TNotifyEvent MethodAddress(const std::string& name) const;
+    // The published handler, or an empty one: a form answers for its own
+    // methods alone, never asking its owner.
+    TNotifyEvent MethodAddress(const std::string& name) const override;
     // The component named `name` of class T; raises EComponentError when
     // the design has none.
     template <class T>

@@ -1,6 +1,6 @@
 #include "MaskEdit.h"
 
-#include "Design.h"
+#include "DesignValue.h"
 #include "Exceptions.h"
 #include "MaskText.h"
 #include "QtText.h"

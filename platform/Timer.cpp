@@ -1,6 +1,6 @@
 #include "Timer.h"
 
-#include "Design.h"
+#include "DesignValue.h"
 #include "Exceptions.h"
 
 #include <algorithm>

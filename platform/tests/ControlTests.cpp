@@ -1,7 +1,7 @@
 // The controls as the program and the user drive them: edits, the masked
 // edits, the time picker and the timer.
+#include "ComponentTest.h"
 #include "Errors.h"
-#include "WidgetTest.h"
 #include "TestForm.h"
 #include "HangulBytes.h"
 #include "NamedRows.h"
@@ -40,15 +40,15 @@ QString Shown(TEdit* edit) {
     return LineEdit(edit)->displayText();
 }
 
-class Controls : public WidgetTest {
+class Controls : public ComponentTest {
 protected:
     void SetUp() override {
-        WidgetTest::SetUp();
-        form = std::make_unique<TTestForm>(app.get());
+        ComponentTest::SetUp();
+        form = std::make_unique<TTestForm>(owner.get());
     }
     void TearDown() override {
         form.reset();
-        WidgetTest::TearDown();
+        ComponentTest::TearDown();
     }
     // Shows the form and gives the control the focus, for key presses.
     void Focus(TControl* control) {

@@ -1,7 +1,8 @@
 // Loading a design and its failures.
+#include "ComponentTest.h"
 #include "Design.h"
+#include "DesignClasses.h"
 #include "Errors.h"
-#include "WidgetTest.h"
 #include "TestForm.h"
 #include "NamedRows.h"
 
@@ -32,12 +33,12 @@ public:
     explicit TOrderForm(TComponent* Owner) : TForm(Owner, "TOrderForm", {}) {}
 };
 
-class Design : public WidgetTest {};
+class Design : public ComponentTest {};
 
 TEST_F(Design, ComponentsAndSettingsApplyInStoredOrder) {
     RegisterClass("TProbe", [](TComponent* owner) -> TComponent* { return new TProbe(owner); });
     probeLog.clear();
-    TOrderForm form(app.get());
+    TOrderForm form(owner.get());
     EXPECT_EQ(probeLog, (std::vector<std::string>{"create", "First.Zeta", "First.Alpha", "First.Mid", "create",
                                                   "Second.Beta", "First loaded", "Second loaded"}));
     EXPECT_EQ(form.Name(), "OrderForm");
@@ -45,7 +46,7 @@ TEST_F(Design, ComponentsAndSettingsApplyInStoredOrder) {
 }
 
 TEST_F(Design, ControlsTakeTheirSettings) {
-    TTestForm form(app.get());
+    TTestForm form(owner.get());
     EXPECT_EQ(form.Label1->Caption(), "\xBD\xC3\xB0\xA3");  // 시간 in code page 949
     EXPECT_EQ(form.Button1->Caption(), "\xBD\xC3\xC0\xDB");  // 시작
     EXPECT_EQ(form.Masked->EditMask(), "99");
@@ -58,12 +59,12 @@ TEST_F(Design, ControlsTakeTheirSettings) {
 
 TEST_F(Design, MissingDesignFailsWithResNotFound) {
     try {
-        TForm form(app.get(), "TForm1", {});  // these tests embed no design of TForm1
+        TForm form(owner.get(), "TForm1", {});  // these tests embed no design of TForm1
         FAIL() << "loaded a design that is not there";
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.Message(), "Resource TForm1 not found");
     }
-    EXPECT_EQ(app->ComponentCount(), 0);
+    EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
 // The test form's design without its timer's handler, which it binds last.
@@ -78,13 +79,13 @@ public:
 
 TEST_F(Design, FailingLastSettingLeavesNoHalfBuiltForm) {
     try {
-        TWithoutTimerHandler form(app.get());
+        TWithoutTimerHandler form(owner.get());
         FAIL() << "the handler was bound";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Error reading Timer1.OnTimer: Invalid property value");
     }
     // The half-built form and its controls are gone again.
-    EXPECT_EQ(app->ComponentCount(), 0);
+    EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
 struct BadDesign {
@@ -93,7 +94,13 @@ struct BadDesign {
     const char* message;
 };
 
-class BadDesigns : public WidgetTest, public ::testing::WithParamInterface<BadDesign> {};
+class BadDesigns : public ComponentTest, public ::testing::WithParamInterface<BadDesign> {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        RegisterDesignClasses();  // as a form does
+    }
+};
 
 TEST_P(BadDesigns, FailWithTheSettingNamed) {
     TComponent root(nullptr);
@@ -117,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error reading Label1.Left: Invalid property value"},
         BadDesign{"HandlerNotPublished", "object R: TR\n object B: TButton\n  OnClick = Nothing\n end\nend",
                   "Error reading B.OnClick: Invalid property value"},
+        // The window could not show it: refused, not shown as "?".
+        BadDesign{"TextOutsideTheCodePage", "object R: TR\n object L: TLabel\n  Caption = '😀'\n end\nend",
+                  "Error reading L.Caption: Invalid property value"},
         BadDesign{"UnsupportedMask", "object R: TR\n object M: TMaskEdit\n  EditMask = '!99'\n end\nend",
                   "Error reading M.EditMask: Invalid property value"},
         BadDesign{"UnregisteredClass", "object R: TR\n object X: TNope\n end\nend", "Class TNope not found"},

@@ -1,7 +1,6 @@
 #pragma once
 // A form with one control of each kind, from the design forms/TTestForm.dfm.
 
-#include "Application.h"
 #include "Controls.h"
 #include "DateTimePicker.h"
 #include "Forms.h"

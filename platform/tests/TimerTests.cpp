@@ -1,12 +1,12 @@
 // The timer on its grid: where it ticks for what is due, on the system's
 // real-time alarm and on one the tests hold, which stands for a clock that
 // is set (the machine's clock is never set here).
+#include "ComponentTest.h"
 #include "Errors.h"
 #include "Exceptions.h"
 #include "NamedRows.h"
 #include "TestForm.h"
 #include "Timer.h"
-#include "WidgetTest.h"
 
 #include <QTest>
 
@@ -86,11 +86,11 @@ private:
     Instant& now_;
 };
 
-class TimerTest : public WidgetTest {
+class TimerTest : public ComponentTest {
 protected:
-    // A 10 ms timer of the application on a held alarm, its owner due at `due`.
+    // A 10 ms timer of the test owner on a held alarm, its owner due at `due`.
     void Make() {
-        timer = new TTimer(app.get());
+        timer = new TTimer(owner.get());
         auto held = std::make_unique<HeldAlarm>(now);
         alarm = held.get();
         timer->SetAlarm(std::move(held));
@@ -103,7 +103,7 @@ protected:
     }
 
     Instant now = At(1'700'000'000'003), due = At(1'700'000'001'000);
-    TTimer* timer = nullptr;  // the application's
+    TTimer* timer = nullptr;  // the test owner's
     HeldAlarm* alarm = nullptr;
     std::vector<Instant> ticks;
     std::function<void()> onTick;
@@ -277,7 +277,7 @@ struct DueRow {
     std::function<Instant(Instant now)> at;
 };
 
-class SystemAlarmGoesOff : public WidgetTest, public ::testing::WithParamInterface<DueRow> {};
+class SystemAlarmGoesOff : public ::testing::TestWithParam<DueRow> {};
 
 TEST_P(SystemAlarmGoesOff, FromTheEventLoopAtItsInstant) {
     const std::unique_ptr<Alarm> alarm = SystemAlarm();
@@ -309,6 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
 // whose checks of memory open descriptors of their own.
 #if !defined(__SANITIZE_ADDRESS__)
 TEST_F(TimerTest, ARefusedTimerFailsAsItsDesignBindsOnTimer) {
+    { TTestForm first(owner.get()); }  // what a first form loads for good, such as the code page's converter
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -319,8 +320,7 @@ TEST_F(TimerTest, ARefusedTimerFailsAsItsDesignBindsOnTimer) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
     std::string message;
     try {
-        TTestForm* form = nullptr;
-        app->CreateForm(form);
+        TTestForm form(owner.get());
     } catch (const EReadError& e) {
         message = e.what();
     }

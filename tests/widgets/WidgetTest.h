@@ -7,21 +7,14 @@
 #include "Application.h"
 #include "SimulatedClock.h"
 #include "Forms.h"
+#include "QStringPrint.h"
 #include "TestSupport.h"
 
-#include <QString>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 // A scale factor below 1 that QT_SCALE_FACTOR asked for, which main() took
 // out of Qt's hands as the program does (TakeScaleFactorBelowOne); else 1.

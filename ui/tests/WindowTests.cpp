@@ -1,6 +1,6 @@
 // The main window: its design, its controls in place, the keyboard, the
 // accessible names, the scaling, and the clock running in it.
-#include "Design.h"
+#include "DesignResource.h"
 #include "QtText.h"
 #include "WindowFixture.h"
 #include "Words.h"
