@@ -1,5 +1,6 @@
 // The clock's entry point: the user's time settings, the application, its
 // one window on the system clock, which follows the zone, and the message loop.
+#include "AfterFirstFrame.h"
 #include "Application.h"
 #include "Clock.h"
 #include "DesktopColorScheme.h"
@@ -11,42 +12,18 @@
 #include "ZoneWatcher.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QVersionNumber>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
-
-// Runs a job once a window has drawn its first frame: whatever that frame
-// does not need waits until it is on the screen.
-class AfterFirstFrame final : public QObject {
-public:
-    AfterFirstFrame(QWidget* window, std::function<void()> job) : QObject(window), job_(std::move(job)) {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Queued, it runs once the whole frame has gone to the display.
-            QMetaObject::invokeMethod(this, [this] { job_(); deleteLater(); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> job_;
-};
 
 // The window and its taskbar entry show the program's icon, in every size
 // it comes in. Decoding them would hold back the first frame; window

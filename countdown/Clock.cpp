@@ -5,22 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
-namespace {
-
-LocalTime FieldsOf(std::int64_t localMs, int utcOffset) {
-    const std::int64_t day = FloorDiv(localMs, MSecsPerDay);
-    const std::int64_t t = localMs - day * MSecsPerDay;  // [0, 86'399'999]
-    const CivilDate date = CivilFromDays(day);
-    return {static_cast<int>(date.Year), date.Month, date.Day,
-            static_cast<int>(t / 3'600'000), static_cast<int>(t / 60'000 % 60),
-            static_cast<int>(t / 1'000 % 60), static_cast<int>(t % 1'000), utcOffset};
-}
-
-std::int64_t LocalMsOf(const LocalTime& t) {
-    return DayNumber(t.Year, t.Month, t.Day) * MSecsPerDay + MSecOfDay(t.Hour, t.Minute, t.Second, t.Millisecond);
-}
-
-}  // namespace
+using namespace std::chrono;
 
 LocalTime SystemClock::Read() const {
     timespec now{};
@@ -32,9 +17,9 @@ LocalTime SystemClock::Read() const {
             static_cast<int>(now.tv_nsec / 1'000'000), static_cast<int>(local.tm_gmtoff)};
 }
 
-int SystemClock::UtcOffsetAt(std::int64_t utcMs) const {
+int SystemClock::UtcOffsetAt(Instant t) const {
     tm local{};
-    const std::time_t at = static_cast<std::time_t>(FloorDiv(utcMs - UnixEpochMs, 1'000));
+    const std::time_t at = static_cast<std::time_t>(floor<seconds>(t).time_since_epoch().count());
     if (localtime_r(&at, &local)) return static_cast<int>(local.tm_gmtoff);
     const std::time_t now = std::time(nullptr);  // beyond what the C library can tell
     return localtime_r(&now, &local) ? static_cast<int>(local.tm_gmtoff) : 0;
@@ -45,58 +30,31 @@ void SystemClock::ReadZone() {
     ZoneMayHaveChanged();
 }
 
-std::int64_t InstantOf(const LocalTime& t) { return LocalMsOf(t) - t.UtcOffset * 1'000LL; }
-
-SimulatedClock::SimulatedClock(const LocalTime& start, SimulatedZone zone) : zone_(std::move(zone)) { Set(start); }
-
-LocalTime SimulatedClock::Read() const { return raw_; }
-
-int SimulatedClock::UtcOffsetAt(std::int64_t utcMs) const {
-    int offset = zone_.empty() ? 0 : zone_.front().UtcOffset;
-    for (const ZoneChange& change : zone_)
-        if (change.FromUtcMs <= utcMs) offset = change.UtcOffset;
-    return offset;
+WallTime WallTimeOf(const LocalTime& t) {
+    return DateTimeEpoch + milliseconds{DayNumber(t.Year, t.Month, t.Day) * MSecsPerDay +
+                                        MSecOfDay(t.Hour, t.Minute, t.Second, t.Millisecond)};
 }
 
-void SimulatedClock::Set(const LocalTime& t) {
-    MoveTo(LocalToUtc(LocalMsOf(t), *this));
-    Stepped();
-}
+Instant InstantOf(const LocalTime& t) { return UtcAt(WallTimeOf(t), t.UtcOffset); }
 
-void SimulatedClock::Advance(std::int64_t msecs) {
-    MoveTo(InstantOf(raw_) + msecs);
-    Stepped();
-}
-
-void SimulatedClock::SetRaw(const LocalTime& t) {
-    raw_ = t;
-    Stepped();
-}
-
-void SimulatedClock::SetZone(SimulatedZone zone) {
-    zone_ = std::move(zone);
-    MoveTo(InstantOf(raw_));
-    ZoneMayHaveChanged();
-    Stepped();
-}
-
-void SimulatedClock::MoveTo(std::int64_t utcMs) {
-    const int offset = UtcOffsetAt(utcMs);
-    raw_ = FieldsOf(utcMs + offset * 1'000LL, offset);
-}
-
-void SimulatedClock::Stepped() const {
-    if (stepped_) stepped_();
+LocalTime ReadingAt(Instant t, int utcOffset) {
+    const WallTime local = LocalAt(t, utcOffset);
+    const local_days day = floor<days>(local);
+    const std::int64_t ms = (local - day).count();  // [0, 86'399'999]
+    const CivilDate date = CivilFromDays((day - DateTimeEpoch).count());
+    return {static_cast<int>(date.Year), date.Month, date.Day,
+            static_cast<int>(ms / 3'600'000), static_cast<int>(ms / 60'000 % 60),
+            static_cast<int>(ms / 1'000 % 60), static_cast<int>(ms % 1'000), utcOffset};
 }
 
 GridClock::GridClock(const Clock& clock, unsigned gridMs)
-    : clock_(clock), grid_(gridMs != 0 && 1'000 % gridMs == 0 ? static_cast<int>(gridMs) : 1) {}
+    : clock_(clock), grid_(gridMs != 0 && 1'000 % gridMs == 0 ? gridMs : 1) {}
 
-// Offsets are whole seconds, so the grid of the local milliseconds is the
-// wall clock's.
+// Offsets are whole seconds and the grid divides one, so the grid of a
+// reading's milliseconds is the wall clock's.
 LocalTime GridClock::Read() const {
     LocalTime t = clock_.Read();
-    t.Millisecond -= t.Millisecond % grid_;
+    t.Millisecond = static_cast<int>(GridFloor(milliseconds{t.Millisecond}, grid_).count());
     return t;
 }
 
@@ -107,21 +65,20 @@ TDateTime EncodeLocalTime(const LocalTime& t) {
     if (t.Hour < 0 || t.Hour > 23 || t.Minute < 0 || t.Minute > 59 || t.Second < 0 || t.Second > 59 ||
         t.Millisecond < 0 || t.Millisecond > 999)
         throw EConvertError("Invalid argument to time encode");
-    return static_cast<TDateTime>(DayNumber(t.Year, t.Month, t.Day)) +
-           static_cast<TDateTime>(MSecOfDay(t.Hour, t.Minute, t.Second, t.Millisecond)) /
-               static_cast<TDateTime>(MSecsPerDay);
+    return ToDateTime(WallTimeOf(t));
 }
 
 TDateTime Now(const Clock& clock) { return EncodeLocalTime(clock.Read()); }
 
-std::vector<std::int64_t> InstantsOfLocal(std::int64_t localMs, const Clock& clock) {
+std::vector<Instant> InstantsOfLocal(WallTime local, const Clock& clock) {
     // The offsets in force a day either side; each gives the instant the
     // local time would have under it, which counts where the zone agrees.
-    const int before = clock.UtcOffsetAt(localMs - MSecsPerDay);
-    const int after = clock.UtcOffsetAt(localMs + MSecsPerDay);
-    std::vector<std::int64_t> instants;
+    const Instant near = UtcAt(local, 0);
+    const int before = clock.UtcOffsetAt(near - days{1});
+    const int after = clock.UtcOffsetAt(near + days{1});
+    std::vector<Instant> instants;
     for (const int offset : {before, after}) {
-        const std::int64_t utc = localMs - offset * 1'000LL;
+        const Instant utc = UtcAt(local, offset);
         if (clock.UtcOffsetAt(utc) == offset && std::find(instants.begin(), instants.end(), utc) == instants.end())
             instants.push_back(utc);
     }
@@ -129,8 +86,8 @@ std::vector<std::int64_t> InstantsOfLocal(std::int64_t localMs, const Clock& clo
     return instants;
 }
 
-std::int64_t LocalToUtc(std::int64_t localMs, const Clock& clock) {
-    const std::vector<std::int64_t> instants = InstantsOfLocal(localMs, clock);
+Instant LocalToUtc(WallTime local, const Clock& clock) {
+    const std::vector<Instant> instants = InstantsOfLocal(local, clock);
     if (!instants.empty()) return instants.front();
-    return localMs - clock.UtcOffsetAt(localMs - MSecsPerDay) * 1'000LL;
+    return UtcAt(local, clock.UtcOffsetAt(UtcAt(local, 0) - days{1}));
 }

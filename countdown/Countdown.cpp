@@ -5,25 +5,14 @@
 #include "Words.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <vector>
+
+using namespace std::chrono;
 
 namespace {
 
-// Whole milliseconds on a clock value's line. Exact while |value| stays
-// below 2^53 ms, some 285'000 years: every date the clock can read.
-std::int64_t TotalMSecs(TDateTime value) { return std::llround(value * MSecsPerDay); }
-
 // The instant of a local time read at that offset.
-std::int64_t UtcMSecs(TDateTime local, int offset) { return TotalMSecs(local) - offset * 1'000LL; }
-
-// A local time in milliseconds as a clock value, formed as the clock forms
-// its values, so that an end reads exactly 0 left at its moment.
-TDateTime ValueOf(std::int64_t localMs) {
-    const std::int64_t day = FloorDiv(localMs, MSecsPerDay);
-    return static_cast<TDateTime>(day) + static_cast<TDateTime>(localMs - day * MSecsPerDay) / MSecsPerDay;
-}
+Instant UtcOf(TDateTime local, int offset) { return UtcAt(WallTimeOf(local), offset); }
 
 // The offset between two readings as a clock value; exactly 0 when they
 // agree, so that in a zone without changes the difference of two local
@@ -77,8 +66,8 @@ void Countdown::Timer1Timer() {
 void Countdown::FollowZone() {
     zoneVersion_ = clock_.ZoneVersion();
     if (!state_.Running) return;
-    const std::int64_t end = UtcMSecs(state_.EndTime, state_.EndOffset);
-    const bool toCome = end > UtcMSecs(state_.CurrentTime, state_.CurrentOffset);
+    const Instant end = UtcOf(state_.EndTime, state_.EndOffset);
+    const bool toCome = end > UtcOf(state_.CurrentTime, state_.CurrentOffset);
     const Moment moved = picked_ && toCome ? NextPickedTime(*picked_) : LocalMoment(end);
     state_.EndTime = moved.time;
     state_.EndOffset = moved.offset;
@@ -102,7 +91,7 @@ void Countdown::Start() {
                             controls_.FieldText(CountdownControls::Seconds) == "00";
     if (fromPicker) {
         const TimeFields picked = TimeOfDay(controls_.PickerTime());
-        const std::int64_t pickedMs = MSecOfDay(picked.Hour, picked.Minute, picked.Second, picked.MSec);
+        const milliseconds pickedMs{MSecOfDay(picked.Hour, picked.Minute, picked.Second, picked.MSec)};
         const Moment end = NextPickedTime(pickedMs);
         state_.Running = true;
         controls_.SetButtonCaption(StopCaption);
@@ -147,15 +136,15 @@ TDateTime Countdown::Remaining() const {
 
 // That much real time after CurrentTime, in local time.
 Countdown::Moment Countdown::AfterDuration(TDateTime duration) const {
-    const std::int64_t end = UtcMSecs(state_.CurrentTime, state_.CurrentOffset) + TotalMSecs(duration);
+    const Instant end = UtcOf(state_.CurrentTime, state_.CurrentOffset) + MSecsOf(duration);
     const int offset = clock_.UtcOffsetAt(end);
     return {state_.CurrentTime + duration + OffsetChange(state_.CurrentOffset, offset), offset};
 }
 
 // The local time of an instant, in the zone as it is now.
-Countdown::Moment Countdown::LocalMoment(std::int64_t utcMs) const {
-    const int offset = clock_.UtcOffsetAt(utcMs);
-    return {ValueOf(utcMs + offset * 1'000LL), offset};
+Countdown::Moment Countdown::LocalMoment(Instant t) const {
+    const int offset = clock_.UtcOffsetAt(t);
+    return {ToDateTime(LocalAt(t, offset)), offset};
 }
 
 // The next moment whose local time of day is the picked one; the picker's
@@ -165,17 +154,17 @@ Countdown::Moment Countdown::LocalMoment(std::int64_t utcMs) const {
 // still ahead, and one it skips as LocalToUtc takes it. Before the first
 // tick CurrentTime is a time of day only, so its line is day 0 and the same
 // rule holds there.
-Countdown::Moment Countdown::NextPickedTime(std::int64_t pickedMs) const {
-    const std::int64_t nowLocal = TotalMSecs(state_.CurrentTime);
-    const std::int64_t now = UtcMSecs(state_.CurrentTime, state_.CurrentOffset);
-    const std::int64_t today = FloorDiv(nowLocal, MSecsPerDay);
-    std::int64_t end = now;
+Countdown::Moment Countdown::NextPickedTime(milliseconds picked) const {
+    const WallTime nowLocal = WallTimeOf(state_.CurrentTime);
+    const Instant now = UtcOf(state_.CurrentTime, state_.CurrentOffset);
+    const local_days today = floor<days>(nowLocal);
+    Instant end = now;
     // Two days ahead always hold one: an offset moves a time by less than a day.
-    for (std::int64_t day = today; day <= today + 2; ++day) {
-        const std::int64_t local = day * MSecsPerDay + pickedMs;
-        std::vector<std::int64_t> instants = InstantsOfLocal(local, clock_);
+    for (local_days day = today; day <= today + days{2}; day += days{1}) {
+        const WallTime local = day + picked;
+        std::vector<Instant> instants = InstantsOfLocal(local, clock_);
         if (instants.empty()) instants.push_back(LocalToUtc(local, clock_));
-        const auto ahead = std::find_if(instants.begin(), instants.end(), [&](std::int64_t t) { return t >= now; });
+        const auto ahead = std::find_if(instants.begin(), instants.end(), [&](Instant t) { return t >= now; });
         if (ahead != instants.end()) {
             end = *ahead;
             break;
@@ -190,13 +179,13 @@ void Countdown::ShowRemainingTime() { fields_.Show(state_.RemainingTime); }
 // one fewer a millisecond after the end's millisecond, counting up one more
 // at it, and from a second before the end to a second after it they read
 // 00:00:00, so the end itself changes nothing.
-std::int64_t Countdown::NextChange(std::int64_t now) const {
-    const std::int64_t second = (FloorDiv(now, 1'000) + 1) * 1'000;
+Instant Countdown::NextChange(Instant now) const {
+    const Instant second = floor<seconds>(now) + 1s;
     if (!state_.Running) return second;
-    const std::int64_t end = UtcMSecs(state_.EndTime, state_.EndOffset);
-    const std::int64_t left = end - now;
-    const std::int64_t fields = left >= 1'000 ? end - left / 1'000 * 1'000 + 1
-                                : left > 0    ? end + 1'000
-                                              : end + (-left / 1'000 + 1) * 1'000;
+    const Instant end = UtcOf(state_.EndTime, state_.EndOffset);
+    const milliseconds left = end - now;
+    const Instant fields = left >= 1s  ? end - duration_cast<seconds>(left) + 1ms
+                           : left > 0ms ? end + 1s
+                                        : end + duration_cast<seconds>(-left) + 1s;
     return std::min(second, fields);
 }

@@ -7,9 +7,10 @@
 #include "CountdownControls.h"
 #include "DateTime.h"
 #include "FormatSettings.h"
+#include "Instant.h"
 #include "RemainingTimeFields.h"
 
-#include <cstdint>
+#include <chrono>
 #include <optional>
 
 // What the events share; read-only outside the countdown. The times are
@@ -40,11 +41,11 @@ public:
     const CountdownState& State() const { return state_; }
     // TimeText, HourText, MinuteText and SecondText of the last showing.
     const RemainingTimeFields& Fields() const { return fields_; }
-    // The first instant after `now` (milliseconds on the UTC line) at which
-    // what the countdown shows changes, as ticks at every millisecond would
-    // show it: the clock text's next second, and while running the fields'
-    // next one. (now, now + 1000]
-    std::int64_t NextChange(std::int64_t now) const;
+    // The first instant after `now` at which what the countdown shows
+    // changes, as ticks at every millisecond would show it: the clock
+    // text's next second, and while running the fields' next one.
+    // (now, now + 1 s]
+    Instant NextChange(Instant now) const;
 
 private:
     // A local time with its offset, as the state keeps CurrentTime and EndTime.
@@ -53,8 +54,8 @@ private:
         int offset;
     };
     Moment ClockTimeOfDay() const;
-    Moment LocalMoment(std::int64_t utcMs) const;
-    Moment NextPickedTime(std::int64_t pickedMs) const;
+    Moment LocalMoment(Instant t) const;
+    Moment NextPickedTime(std::chrono::milliseconds picked) const;
     Moment AfterDuration(TDateTime duration) const;
     TDateTime Remaining() const;
     void FollowZone();
@@ -67,8 +68,8 @@ private:
     const TFormatSettings& settings_;
     CountdownState state_;
     RemainingTimeFields fields_;
-    // The picker's time of day when the end was picked, [0, 86'399'999];
-    // none for a typed duration.
-    std::optional<std::int64_t> picked_;
+    // The picker's time of day when the end was picked, [0, 86'399'999]
+    // ms; none for a typed duration.
+    std::optional<std::chrono::milliseconds> picked_;
     unsigned zoneVersion_;  // of the clock, as the times were taken
 };

@@ -3,7 +3,8 @@
 // goes off at once when that clock is set, so that whatever was aimed on
 // the old time is aimed anew.
 
-#include <cstdint>
+#include "Instant.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -12,11 +13,27 @@ class Alarm {
 public:
     virtual ~Alarm() = default;
 
-    // Milliseconds since 1970 on the alarm's clock, rounded down.
-    virtual std::int64_t Now() const = 0;
-    // Goes off once at `ms` on that clock, or as soon as the event loop
-    // runs when that has passed; replaces any instant set before.
-    virtual void Set(std::int64_t ms) = 0;
+    // The alarm's clock, rounded down to the millisecond.
+    virtual Instant Now() const = 0;
+
+    // How a setting was taken.
+    enum class Taken {
+        // At the instant; it goes off at once when the clock is set.
+        AtInstant,
+        // At the instant, but the clock was set since the alarm was last
+        // set and it had not gone off for that: the setting took the notice
+        // (the kernel's ECANCELED), so it never will.
+        ClockWasSet,
+        // The system holds no such instant (one at or before 1970, which
+        // only a faked clock shows): it goes off after the span from now to
+        // it, and a step of the clock meanwhile makes it go off no sooner.
+        AsSpan,
+    };
+    // Goes off once at `at`, from the event loop, at once where `at` is
+    // not ahead; replaces any instant set before. Raises EOutOfResources
+    // "Not enough timers available" where the system refuses the alarm its
+    // timer.
+    [[nodiscard]] virtual Taken Set(Instant at) = 0;
     virtual void Cancel() = 0;
 
     // Runs from the event loop when it goes off, and when the clock is set.
@@ -31,6 +48,6 @@ private:
     std::function<void()> goneOff_;
 };
 
-// On the system's real-time clock: a timerfd, which goes off at once on a
-// resume from suspend past the instant too.
+// On the system's real-time clock: a timerfd, made when first set, which
+// goes off at once on a resume from suspend past the instant too.
 std::unique_ptr<Alarm> SystemAlarm();

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTranslator>
 #include <QWidget>
@@ -169,9 +170,10 @@ void TApplication::ShowException(const std::exception& e) {
     const AnsiString message = exception ? exception->Message() : AnsiString(e.what());
     QWidget* owner = mainForm_ ? mainForm_->Widget() : nullptr;
     const QPointer<QWidget> active = QApplication::activeWindow();
-    showing_ = true;
-    RunExceptionBox(ToQString(title_), ToQString(DisplayMessage(message)), owner);
-    showing_ = false;
+    {
+        const QScopedValueRollback<bool> showing(showing_, true);  // however the box ends
+        RunExceptionBox(ToQString(title_), ToQString(DisplayMessage(message)), owner);
+    }
     if (active && active->isVisible()) active->activateWindow();
 }
 

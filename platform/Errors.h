@@ -28,6 +28,12 @@ public:
     using Exception::Exception;
 };
 
+// The system refused a resource, such as a timer.
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The time picker refused a value of its own rules.
 class EDateTimeError : public Exception {
 public:

@@ -1,7 +1,10 @@
 #include "Alarm.h"
 
+#include "Errors.h"
+
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -11,41 +14,73 @@
 
 namespace {
 
+using namespace std::chrono;
+
+timespec TimespecOf(nanoseconds t) {
+    const seconds whole = floor<seconds>(t);
+    return {static_cast<time_t>(whole.count()), static_cast<long>((t - whole).count())};
+}
+
 // TFD_TIMER_CANCEL_ON_SET: a read fails with ECANCELED once the clock is set
 // (date -s, an NTP step, the clock put right on resume) while the instant
 // is ahead, which an alarm aimed on the monotonic clock never learns.
 class TimerFdAlarm final : public Alarm {
 public:
-    TimerFdAlarm()
-        : fd_(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC)),
-          notifier_(fd_, QSocketNotifier::Read) {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { Read(); });
+    ~TimerFdAlarm() override {
+        notifier_.reset();
+        if (fd_ >= 0) close(fd_);
     }
-    ~TimerFdAlarm() override { close(fd_); }
 
-    std::int64_t Now() const override {
+    Instant Now() const override {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        return now.tv_sec * 1'000LL + now.tv_nsec / 1'000'000;
+        return floor<milliseconds>(sys_seconds{seconds{now.tv_sec}} + nanoseconds{now.tv_nsec});
     }
 
-    void Set(std::int64_t ms) override {
-        itimerspec at{};
-        if (ms > 0) {
-            at.it_value.tv_sec = static_cast<time_t>(ms / 1'000);
-            at.it_value.tv_nsec = static_cast<long>(ms % 1'000) * 1'000'000;
-        } else {
-            at.it_value.tv_nsec = 1;  // long past; 0 would disarm
+    Taken Set(Instant at) override {
+        Open();
+        const Instant now = Now();
+        if (at <= now) {
+            ArmIn(0ns);
+            return Taken::AtInstant;
         }
-        timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &at, nullptr);
+        // An instant of 0 would disarm, one before it the kernel refuses.
+        if (at > Instant{}) {
+            itimerspec spec{};
+            spec.it_value = TimespecOf(at.time_since_epoch());
+            if (timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0)
+                return Taken::AtInstant;
+            if (errno == ECANCELED) return Taken::ClockWasSet;
+        }
+        ArmIn(at - now);
+        return Taken::AsSpan;
     }
 
     void Cancel() override {
+        if (fd_ < 0) return;
         const itimerspec off{};
         timerfd_settime(fd_, 0, &off, nullptr);
     }
 
 private:
+    // The descriptor is made when first needed, so that a system that
+    // refuses it refuses the first setting.
+    void Open() {
+        if (fd_ >= 0) return;
+        fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd_ < 0) throw EOutOfResources("Not enough timers available");
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Read(); });
+    }
+
+    // A span on the descriptor's own clock, which the kernel always takes;
+    // 0 would disarm, so at once is its first nanosecond.
+    void ArmIn(nanoseconds span) {
+        itimerspec spec{};
+        spec.it_value = TimespecOf(std::max(span, nanoseconds{1}));
+        timerfd_settime(fd_, 0, &spec, nullptr);
+    }
+
     // Either way the owner reads the clock again and aims anew; the read
     // also ends the descriptor's readiness.
     void Read() {
@@ -53,8 +88,8 @@ private:
         if (read(fd_, &expirations, sizeof expirations) > 0 || errno == ECANCELED) GoOff();
     }
 
-    int fd_;
-    QSocketNotifier notifier_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace

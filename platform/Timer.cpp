@@ -1,16 +1,15 @@
 #include "Timer.h"
 
-#include "DateTime.h"
 #include "DesignValue.h"
 #include "Exceptions.h"
 
 #include <algorithm>
 
-std::int64_t TickPoint(std::int64_t now, std::int64_t due, unsigned interval) {
-    const std::int64_t grid = interval;
-    const std::int64_t afterNow = (FloorDiv(now, grid) + 1) * grid;
-    const std::int64_t atDue = -FloorDiv(-due, grid) * grid;
-    return std::max(afterNow, atDue);
+using namespace std::chrono;
+
+Instant TickPoint(Instant now, Instant due, unsigned interval) {
+    const milliseconds grid{interval};
+    return GridPoint(std::max(now, due - 1ms), grid) + grid;
 }
 
 TTimer::TTimer(TComponent* Owner) : TComponent(Owner) { SetAlarm(SystemAlarm()); }
@@ -20,35 +19,70 @@ TTimer::~TTimer() {
 }
 
 void TTimer::SetAlarm(std::unique_ptr<Alarm> alarm) {
-    if (alarm_) alarm_->Cancel();
+    if (alarm_) Disarm();
     alarm_ = std::move(alarm);
     alarm_->SetOnAlarm([this] { Tick(); });
-    armed_.reset();
+    ticked_.reset();  // a point of another clock
     Aim();
 }
 
 void TTimer::Aim() {
     if (!Runs()) {
-        alarm_->Cancel();
-        armed_.reset();
+        Disarm();
         return;
     }
+    if (atOnce_) return;
     // What the owner shows stands for the point of the last tick, however
     // long the handler took: a change due after it comes at once if it
     // passed meanwhile.
-    const std::int64_t now = alarm_->Now();
-    const std::int64_t shown = ticked_.value_or(PointOf(now));
-    const std::int64_t at = TickPoint(now, nextDue_ ? nextDue_(shown) : shown + 1, interval_);
+    const Instant now = alarm_->Now();
+    const Instant shown = ticked_.value_or(GridPoint(now, Grid()));
+    const Instant at = TickPoint(now, nextDue_ ? nextDue_(shown) : shown + 1ms, interval_);
     if (armed_ == at) return;
+    Arm(at, shown);
+}
+
+void TTimer::Arm(Instant at, Instant shown) {
+    const Alarm::Taken taken = alarm_->Set(at);
     armed_ = at;
-    alarm_->Set(at);
+    switch (taken) {
+    case Alarm::Taken::AtInstant:
+        // A clock set back past the point shown before the alarm heard
+        // steps (it hears none while set to go off at once) is read here
+        // or never.
+        if (alarm_->Now() >= shown) return;
+        break;
+    case Alarm::Taken::ClockWasSet:
+        break;
+    case Alarm::Taken::AsSpan: {
+        // Deaf to a step: no further than the next point, where ticks
+        // every Interval would show it.
+        const Instant next = GridPoint(alarm_->Now(), Grid()) + Grid();
+        if (at <= next) return;
+        (void)alarm_->Set(next);
+        armed_ = next;
+        return;
+    }
+    }
+    // A step of the clock: at once, as the alarm goes off for one.
+    const Instant now = alarm_->Now();
+    (void)alarm_->Set(now);
+    armed_ = now;
+    atOnce_ = true;
+}
+
+void TTimer::Disarm() {
+    alarm_->Cancel();
+    armed_.reset();
+    atOnce_ = false;
 }
 
 // Aimed before the handler runs: a failing handler's box runs an event loop
 // of its own inside it, and the ticks go on there.
 void TTimer::Tick() {
     armed_.reset();
-    ticked_ = PointOf(alarm_->Now());
+    atOnce_ = false;
+    ticked_ = GridPoint(alarm_->Now(), Grid());
     Aim();
     Dispatch(onTimer_, this);
     Aim();
@@ -61,10 +95,6 @@ void TTimer::TickNow() {
 void TTimer::ClockChanged() {
     TickNow();
     TComponent::ClockChanged();
-}
-
-std::int64_t TTimer::PointOf(std::int64_t ms) const {
-    return FloorDiv(ms, interval_) * interval_;
 }
 
 bool TTimer::Runs() const {

@@ -8,12 +8,13 @@
 // By default it ticks at every point of the grid. An owner that knows when
 // what it shows next changes names that moment, and the timer sleeps until
 // the first point at or after it: between changes nothing runs. A step of
-// the clock (set, or a resume from suspend) ticks at once.
+// the clock (set, or a resume from suspend) ticks at once, also where it
+// came just before the timer was aimed anew.
 
 #include "Alarm.h"
 #include "Classes.h"
 
-#include <cstdint>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,9 +32,9 @@ public:
     void SetOnTimer(TNotifyEvent handler);
 
     // The first instant after `point` at which the owner shows something
-    // new, both in milliseconds since 1970 on the timer's clock. `point` is
-    // that of the last tick, which what the owner shows stands for.
-    using NextDue = std::function<std::int64_t(std::int64_t point)>;
+    // new, on the timer's clock. `point` is that of the last tick, which
+    // what the owner shows stands for.
+    using NextDue = std::function<Instant(Instant point)>;
     void SetNextDue(NextDue due);
     // What is due next may have changed.
     void Aim();
@@ -42,9 +43,8 @@ public:
     // A new zone: the time shown changed, so it ticks at once.
     void ClockChanged() override;
 
-    // The instant of the next tick, in milliseconds since 1970; none while
-    // it does not run.
-    std::optional<std::int64_t> NextTick() const { return armed_; }
+    // The instant of the next tick; none while it does not run.
+    std::optional<Instant> NextTick() const { return armed_; }
     bool Armed() const { return armed_.has_value(); }
 
     // Tests run it on an alarm of their own.
@@ -55,20 +55,25 @@ public:
 private:
     bool Runs() const;
     void Tick();
-    // The last point of the grid at or before `ms`.
-    std::int64_t PointOf(std::int64_t ms) const;
+    // `shown`: the point what the owner shows stands for.
+    void Arm(Instant at, Instant shown);
+    void Disarm();
+    std::chrono::milliseconds Grid() const { return std::chrono::milliseconds{interval_}; }
 
     unsigned interval_ = 1000;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
     NextDue nextDue_;
     std::unique_ptr<Alarm> alarm_;
-    std::optional<std::int64_t> armed_;
-    std::optional<std::int64_t> ticked_;  // the point of the last tick
+    std::optional<Instant> armed_;
+    // Set to go off at once for a step of the clock: no aim takes its
+    // place, as the alarm would then not go off for the step.
+    bool atOnce_ = false;
+    std::optional<Instant> ticked_;  // the point of the last tick
 };
 
 // The point at which a timer on a grid of `interval` ms ticks for a change
 // due at `due`, the clock reading `now`: the first point at or after `due`,
 // but never `now`'s point again, so that an instant already past gives a
 // tick at every point and no faster.
-std::int64_t TickPoint(std::int64_t now, std::int64_t due, unsigned interval);
+Instant TickPoint(Instant now, Instant due, unsigned interval);

@@ -36,7 +36,7 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
     DescribeRemainingTime();
     // What the window shows changes only at whole seconds, of the clock and
     // of the time left, so Timer1 wakes only then.
-    Timer1->SetNextDue([this](std::int64_t point) { return NextTick(point); });
+    Timer1->SetNextDue([this](Instant point) { return NextTick(point); });
 }
 
 // The countdown's texts go first, then the base destroys the controls.
@@ -48,9 +48,9 @@ void TForm1::DescribeRemainingTime() {
 
 // As a tick every Interval would, a tick writes over what the user typed
 // into Edit1, or into a field while counting, at the next point of its grid.
-std::int64_t TForm1::NextTick(std::int64_t point) const {
-    if (overwritten_) return point + 1;
-    return countdown_.NextChange(point + UnixEpochMs) - UnixEpochMs;
+Instant TForm1::NextTick(Instant point) const {
+    if (overwritten_) return point + std::chrono::milliseconds{1};
+    return countdown_.NextChange(point);
 }
 
 void TForm1::Overwritten() {
@@ -68,11 +68,15 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 // The press finds what a tick at the last point of Timer1's grid left,
-// as ticks every Interval would have left it, and moves the end.
+// as ticks every Interval would have left it, and moves the end. Timer1 is
+// aimed anew however the press ends: a failure keeps what it changed.
 void TForm1::Button1Click(TObject*) {
     Timer1->TickNow();
+    const struct AimAnew {
+        TTimer* timer;
+        ~AimAnew() { timer->Aim(); }
+    } aim{Timer1};
     countdown_.Button1Click();
-    Timer1->Aim();
 }
 
 AnsiString WindowControls::ButtonCaption() const {

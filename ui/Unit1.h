@@ -59,8 +59,8 @@ public:
 private:
     // 남은시간 as screen readers read it: the fields in one phrase.
     void DescribeRemainingTime();
-    // When Timer1 has something to show next after `point`, in ms since 1970.
-    std::int64_t NextTick(std::int64_t point) const;
+    // When Timer1 has something to show next after `point`.
+    Instant NextTick(Instant point) const;
     // The user wrote over a text that a tick writes.
     void Overwritten();
 

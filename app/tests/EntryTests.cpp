@@ -1,6 +1,7 @@
 // The entry: how the window opens, failures of start-up and
 // of FormCreate on their way to the exception display, exit code 0 on every
 // path, and the executable's name as the title is made from it.
+#include "AfterFirstFrame.h"
 #include "Cp949.h"
 #include "Entry.h"
 #include "Exceptions.h"
@@ -9,6 +10,9 @@
 #include "Words.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -124,6 +128,40 @@ TEST(FileName, ComesToTheTitleInCodePage949) {
 TEST(FileName, ExecutablePathIsThisProgram) {
     const std::string path = ExecutablePath("not-this").str();
     EXPECT_EQ(path.substr(path.rfind('/') + 1), "entry_tests");
+}
+
+// What waits for the window's first frame (the icon): after the frame
+// where one is drawn, and all the same where none is. Regression: a window
+// never drawn (one a window manager keeps minimised from the start) never
+// got its icon; here the window is told it is shown and never maps.
+TEST_F(Entry, WhatWaitsForTheFirstFrameComesOnceDrawnOrNot) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "never drawn");
+        QWidget window;
+        class PaintCounter : public QObject {
+        public:
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) ++paints;
+                return false;
+            }
+            int paints = 0;
+        } counter;
+        window.installEventFilter(&counter);
+        int runs = 0, paintsBeforeJob = -1;
+        const QPointer<AfterFirstFrame> waiting = new AfterFirstFrame(&window, [&] {
+            ++runs;
+            paintsBeforeJob = counter.paints;
+        });
+        if (drawn) {
+            window.show();
+        } else {
+            QShowEvent shown;
+            QApplication::sendEvent(&window, &shown);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return waiting.isNull(); }, 3 * AfterFirstFrame::UndrawnMs));
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(paintsBeforeJob > 0, drawn);
+    }
 }
 
 }  // namespace

@@ -260,6 +260,20 @@ TEST_F(Boxes, TicksGoOnWhileABoxIsOpenAndTheirFailuresOpenNoSecond) {
     EXPECT_TRUE(okStillDown);  // their failures leave the press on OK alone
 }
 
+// Regression: a box that itself failed (here its own loop) left the display
+// taken for good, and no failure after it was ever shown.
+TEST_F(Boxes, ABoxThatFailsLeavesTheDisplayFree) {
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
+    BoxReader boxes([](std::size_t index, QMessageBox&) {
+        if (index == 0) throw std::runtime_error("the box failed");
+    });
+    EXPECT_THROW(app.ShowException(EConvertError("first")), std::runtime_error);
+    EXPECT_FALSE(app.ShowingException());
+    app.ShowException(EConvertError("second"));
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text, "second.");
+}
+
 // Regression: a tick that failed every time (a clock past 9999-12-31) opened
 // its box again after every OK, and the box held back the request to close
 // the main window, so only a kill ended the program.

@@ -2,20 +2,36 @@
 // real-time alarm and on one the tests hold, which stands for a clock that
 // is set (the machine's clock is never set here).
 #include "ComponentTest.h"
+#include "Errors.h"
 #include "Exceptions.h"
 #include "NamedRows.h"
+#include "TestForm.h"
 #include "Timer.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
+using namespace std::chrono;
 using rows::PrintTo;
+
+// An instant `ms` milliseconds after 1970.
+constexpr Instant At(std::int64_t ms) { return Instant{milliseconds{ms}}; }
 
 struct PointRow {
     const char* name;
@@ -27,7 +43,7 @@ struct PointRow {
 class TickPointOf : public ::testing::TestWithParam<PointRow> {};
 
 TEST_P(TickPointOf, IsTheFirstPointAtOrAfterWhatIsDue) {
-    EXPECT_EQ(TickPoint(GetParam().now, GetParam().due, GetParam().interval), GetParam().point);
+    EXPECT_EQ(TickPoint(At(GetParam().now), At(GetParam().due), GetParam().interval), At(GetParam().point));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,19 +65,25 @@ INSTANTIATE_TEST_SUITE_P(
 // An alarm whose clock the test holds, which goes off when told.
 class HeldAlarm final : public Alarm {
 public:
-    explicit HeldAlarm(std::int64_t& now) : now_(now) {}
-    std::int64_t Now() const override { return now_; }
-    void Set(std::int64_t ms) override { at = ms; }
+    explicit HeldAlarm(Instant& now) : now_(now) {}
+    Instant Now() const override { return now_; }
+    Taken Set(Instant t) override {
+        at = t;
+        if (whileSet) std::exchange(whileSet, nullptr)();
+        return std::exchange(answer, Taken::AtInstant);
+    }
     void Cancel() override { at.reset(); }
     // The instant came, or the clock was set (a read of ECANCELED).
     void GoesOff() {
         at.reset();
         GoOff();
     }
-    std::optional<std::int64_t> at;
+    std::optional<Instant> at;
+    Taken answer = Taken::AtInstant;  // to the next setting
+    std::function<void()> whileSet;   // once, as the next setting is made
 
 private:
-    std::int64_t& now_;
+    Instant& now_;
 };
 
 class TimerTest : public ComponentTest {
@@ -73,28 +95,28 @@ protected:
         alarm = held.get();
         timer->SetAlarm(std::move(held));
         timer->SetInterval(10);
-        timer->SetNextDue([this](std::int64_t) { return due; });
+        timer->SetNextDue([this](Instant) { return due; });
         timer->SetOnTimer([this](TObject*) {
             ticks.push_back(now);
             if (onTick) onTick();
         });
     }
 
-    std::int64_t now = 1'700'000'000'003, due = 1'700'000'001'000;
+    Instant now = At(1'700'000'000'003), due = At(1'700'000'001'000);
     TTimer* timer = nullptr;  // the test owner's
     HeldAlarm* alarm = nullptr;
-    std::vector<std::int64_t> ticks;
+    std::vector<Instant> ticks;
     std::function<void()> onTick;
 };
 
 TEST_F(TimerTest, AimsAtWhatIsDueAndAnewAtEachTick) {
     Make();
     EXPECT_EQ(alarm->at, due);
-    now = due + 2;
-    due += 231;
+    now = due + 2ms;
+    due += 231ms;
     alarm->GoesOff();
-    EXPECT_EQ(ticks, std::vector<std::int64_t>{now});
-    EXPECT_EQ(alarm->at, due + 9);  // the point at or after it
+    EXPECT_EQ(ticks, std::vector<Instant>{now});
+    EXPECT_EQ(alarm->at, due + 9ms);  // the point at or after it
 }
 
 // Regression guard: ECANCELED. A clock set back an hour leaves the alarm
@@ -102,10 +124,72 @@ TEST_F(TimerTest, AimsAtWhatIsDueAndAnewAtEachTick) {
 // and aims from there, once.
 TEST_F(TimerTest, AClockSetTicksAtOnceAndAimsFromTheNewTime) {
     Make();
-    now -= 3'600'000;
-    due -= 3'600'000;
+    now -= 1h;
+    due -= 1h;
     alarm->GoesOff();
     EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(alarm->at, due);
+}
+
+// What the alarm answers to a setting, and the clock read again after it.
+// The owner's due moves on a point, as an edit makes it do, so the timer is
+// set anew.
+enum class Aimed { AtTheDue, AtOnce, AtTheNextPoint };
+struct AnswerRow {
+    const char* name;
+    Alarm::Taken answer;
+    milliseconds step;  // of the clock, between its reading and the setting
+    Aimed aimed;
+};
+
+class TimerAnswer : public TimerTest, public ::testing::WithParamInterface<AnswerRow> {};
+
+TEST_P(TimerAnswer, AimsWhereTheStepIsShown) {
+    Make();
+    due += 10ms;
+    alarm->answer = GetParam().answer;
+    alarm->whileSet = [&] { now += GetParam().step; };
+    timer->Aim();
+    const Instant expected = GetParam().aimed == Aimed::AtTheDue ? due
+                             : GetParam().aimed == Aimed::AtOnce ? now
+                                                                 : At(1'700'000'000'010);
+    EXPECT_EQ(alarm->at, expected);
+    EXPECT_TRUE(ticks.empty());  // from the event loop, never inside the setting
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timer, TimerAnswer,
+    ::testing::Values(
+        AnswerRow{"Control_AtTheInstant", Alarm::Taken::AtInstant, 0ms, Aimed::AtTheDue},
+        // Regression: the kernel's ECANCELED, whose notice the setting took,
+        // was thrown away, and the alarm never went off for the step.
+        AnswerRow{"TheClockWasSet", Alarm::Taken::ClockWasSet, 0ms, Aimed::AtOnce},
+        // Set back before the alarm heard steps (as after it went off at
+        // once): behind the point shown, which nothing else tells.
+        AnswerRow{"SetBackUnheard", Alarm::Taken::AtInstant, -1h, Aimed::AtOnce},
+        // Still within the point shown: the texts stand.
+        AnswerRow{"SetBackWithinThePointShown", Alarm::Taken::AtInstant, -2ms, Aimed::AtTheDue},
+        // An instant the kernel cannot hold, waited for as a span: deaf to a
+        // step, it aims no further than the next point, as ticks every
+        // Interval did.
+        AnswerRow{"WaitedForAsASpan", Alarm::Taken::AsSpan, 0ms, Aimed::AtTheNextPoint}),
+    rows::ByName());
+
+// Set to go off at once for a step, the alarm stays so until it goes off:
+// a later setting (an edit, the tick's own second one) would take its place
+// as the step's did.
+TEST_F(TimerTest, GoingOffAtOnceForAStepNoLaterAimTakesItsPlace) {
+    Make();
+    now -= 1h;
+    due = now + 497ms;
+    alarm->answer = Alarm::Taken::ClockWasSet;
+    timer->Aim();
+    ASSERT_EQ(alarm->at, now);
+    due += 10ms;
+    timer->Aim();
+    EXPECT_EQ(alarm->at, now);
+    alarm->GoesOff();
+    EXPECT_EQ(ticks, std::vector<Instant>{now});
     EXPECT_EQ(alarm->at, due);
 }
 
@@ -113,13 +197,13 @@ TEST_F(TimerTest, AClockSetTicksAtOnceAndAimsFromTheNewTime) {
 // is aimed before the handler runs, so the clock goes on behind the box.
 TEST_F(TimerTest, TheNextTickIsAimedBeforeTheHandlerRuns) {
     Make();
-    std::optional<std::int64_t> aimedInTick;
+    std::optional<Instant> aimedInTick;
     onTick = [&] {
         aimedInTick = alarm->at;
         throw Exception("tick");
     };
     now = due;
-    due += 1'000;
+    due += 1s;
     alarm->GoesOff();
     EXPECT_EQ(aimedInTick, due);
     EXPECT_EQ(shown, std::vector<std::string>{"tick"});
@@ -133,24 +217,24 @@ TEST_F(TimerTest, TheNextTickIsAimedBeforeTheHandlerRuns) {
 // next second.
 TEST_F(TimerTest, AimsFromThePointOfTheLastTickHoweverLongItsHandlerTook) {
     Make();
-    std::vector<std::int64_t> asked;
-    timer->SetNextDue([&](std::int64_t point) {
+    std::vector<Instant> asked;
+    timer->SetNextDue([&](Instant point) {
         asked.push_back(point);
-        return point + 1;
+        return point + 1ms;
     });
-    onTick = [&] { now += 15; };
-    now = 1'700'000'000'231;
+    onTick = [&] { now += 15ms; };
+    now = At(1'700'000'000'231);
     alarm->GoesOff();
-    EXPECT_EQ(asked.back(), 1'700'000'000'230);  // the tick's point, not 240
-    EXPECT_EQ(alarm->at, 1'700'000'000'250);     // due at once: the next point
-    timer->Aim();                                // as a press does after its tick
-    EXPECT_EQ(asked.back(), 1'700'000'000'230);
+    EXPECT_EQ(asked.back(), At(1'700'000'000'230));  // the tick's point, not 240
+    EXPECT_EQ(alarm->at, At(1'700'000'000'250));     // due at once: the next point
+    timer->Aim();                                    // as a press does after its tick
+    EXPECT_EQ(asked.back(), At(1'700'000'000'230));
 }
 
 TEST_F(TimerTest, TickNowAndANewZoneTickAtOnceAndAimAnew) {
     Make();
     timer->TickNow();
-    due += 500;
+    due += 500ms;
     timer->ClockChanged();
     EXPECT_EQ(ticks.size(), 2u);
     EXPECT_EQ(alarm->at, due);
@@ -173,14 +257,76 @@ TEST_F(TimerTest, ATimerThatDoesNotRunIsNotArmedAndDoesNotTick) {
 TEST_F(TimerTest, OnTheSystemAlarmTicksFromTheEventLoop) {
     TTimer real(nullptr);
     real.SetInterval(10);
-    std::optional<std::int64_t> first;
+    std::optional<Instant> first;
     int count = 0;
-    real.SetNextDue([&](std::int64_t now) { return first ? now + 1 : now + 30; });
+    real.SetNextDue([&](Instant point) { return first ? point + 1ms : point + 30ms; });
     real.SetOnTimer([&](TObject*) { ++count; });
     ASSERT_TRUE(real.NextTick());
     first = real.NextTick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return count >= 5; }, 2000));
     EXPECT_GT(*real.NextTick(), *first);
 }
+
+// The system's alarm goes off from the event loop, at its instant and
+// never before: at once for one already due, on any clock, and after the
+// span for one ahead where the kernel holds no such instant. The suite runs
+// again on a clock of its own before 1970 (libfaketime), where every
+// instant is one the kernel cannot hold and the epoch lies ahead.
+struct DueRow {
+    const char* name;
+    std::function<Instant(Instant now)> at;
+};
+
+class SystemAlarmGoesOff : public ::testing::TestWithParam<DueRow> {};
+
+TEST_P(SystemAlarmGoesOff, FromTheEventLoopAtItsInstant) {
+    const std::unique_ptr<Alarm> alarm = SystemAlarm();
+    if (std::getenv("FAKETIME")) {
+        ASSERT_LT(alarm->Now(), Instant{}) << "libfaketime is not in effect";
+    }
+    std::optional<Instant> goneOff;
+    alarm->SetOnAlarm([&] { goneOff = alarm->Now(); });
+    const Instant at = GetParam().at(alarm->Now());
+    (void)alarm->Set(at);
+    EXPECT_FALSE(goneOff);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return goneOff.has_value(); }, 1'000));
+    EXPECT_GE(*goneOff, at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timer, SystemAlarmGoesOff,
+    ::testing::Values(DueRow{"Control_Ahead", [](Instant now) { return now + 30ms; }},
+                      DueRow{"DueNow", [](Instant now) { return now; }},
+                      DueRow{"Past", [](Instant now) { return now - 5s; }},
+                      // Regression: set as 1 ns after 1970, which libfaketime
+                      // took on its own clock, ten seconds ahead there.
+                      DueRow{"PastAndBeforeTheEpoch", [](Instant now) { return std::min(now, Instant{}) - 1s; }}),
+    rows::ByName());
+
+// Where the process may open no more files the system refuses the timer its
+// descriptor: the timer fails where it would first run, as its design binds
+// OnTimer, and the design reader reports it so. Not under the sanitizers,
+// whose checks of memory open descriptors of their own.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(TimerTest, ARefusedTimerFailsAsItsDesignBindsOnTimer) {
+    { TTestForm first(owner.get()); }  // what a first form loads for good, such as the code page's converter
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::string message;
+    try {
+        TTestForm form(owner.get());
+    } catch (const EReadError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(message, "Error reading Timer1.OnTimer: Not enough timers available");
+}
+#endif
 
 }  // namespace

@@ -1,13 +1,16 @@
 """Error boxes and closing the window: a duration refused, a box modal under
 a window manager (GNOME's too) and centred on its window, ticks failing
-past the year 9999, and the exit code of every close, and how soon it
-ends the program under GNOME."""
+past the year 9999, a start refused its timer, the exit code of every
+close, and how soon it ends the program under GNOME."""
 
+import os
+import resource
 import subprocess
 import time
 
 import pytest
 
+import session
 from checks import error_box, raise_error_box
 from own_time import FakeTime
 from words import PM, START, STOP
@@ -198,3 +201,58 @@ def test_failing_tick_box_comes_back_until_the_window_closes(clock):
 
     close_and_expect_exit_code_0(clock)
     assert clock.box_windows() == [], "windows left"
+
+
+def timer_descriptor(pid):
+    """The number of process pid's timerfd, or None."""
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}") == "anon_inode:[timerfd]":
+                return int(fd)
+        except OSError:
+            continue
+    return None
+
+
+@pytest.mark.needs("prlimit")
+def test_start_refused_its_timer_shows_why_and_ends(program, accessibility_bus):
+    """Where the system refuses the program its timer (no descriptor left
+    under its limit of open files), the start fails: a box under the title
+    reads the design reader's report, no window opens, and after OK the
+    program ends with the status of a failed start, 0. Descriptors are
+    numbered lowest first, so the limit is the number a normal start gives
+    its timerfd: every descriptor held before it is there, the timer's is
+    not. Fontconfig, which reads its files on descriptors above it, goes
+    without them, so the box shows no glyphs; screen readers read it all
+    the same. Qt's X connection takes no shared memory, whose descriptors
+    it could not receive."""
+    dt = accessibility_bus
+    env = dict(dt.program_environment(), QT_XCB_NO_MITSHM="1")
+
+    def start(limit):
+        return session.spawn(["prlimit", f"--nofile={limit}:", program], env=env)
+
+    normal = start(resource.getrlimit(resource.RLIMIT_NOFILE)[0])
+    dt.find_application(normal.pid)
+    limit = dt.wait_for("the timerfd of a normal start", lambda: timer_descriptor(normal.pid))
+    normal.kill()
+    normal.wait()
+
+    refused = start(limit)
+    try:
+        message = "Error reading Timer1.OnTimer: Not enough timers available."
+        app = dt.find_application(refused.pid)
+        box = dt.window_named(app, "Countdown")
+        assert any(dt.name(a) == message for a in dt.descendants(box)), f"no {message!r} in the box"
+        assert [dt.name(w) for w in dt.top_level_windows(app)] == ["Countdown"], "windows besides the box"
+        assert timer_descriptor(refused.pid) is None, "the program has a timerfd"
+        dt.press_ok(box)
+        try:
+            code = refused.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program still runs 3 s after the box's OK") from None
+        assert code == 0, "exit code"
+    finally:
+        if refused.poll() is None:
+            refused.kill()
+            refused.wait()

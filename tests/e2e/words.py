@@ -1,6 +1,7 @@
 """The program's own words, as the window shows them and AT-SPI reads them,
 and its Korean clock text: for the scripts that drive it from outside."""
 
+import math
 import re
 import time
 from datetime import datetime
@@ -39,5 +40,6 @@ def clock_text(t, zone=None):
 
 
 def clock_texts_between(start, end, zone=None):
-    """Every clock text from start to end (seconds since the epoch)."""
-    return {clock_text(t, zone) for t in (start, *range(int(start) + 1, int(end) + 1), end)}
+    """Every clock text from start to end (seconds since the epoch, before
+    it too)."""
+    return {clock_text(t, zone) for t in (start, *range(math.floor(start) + 1, math.floor(end) + 1), end)}

@@ -5,8 +5,8 @@
 // reason a test of an installed locale skips.
 
 #include "AnsiString.h"
-#include "Clock.h"
 #include "FormatSettings.h"
+#include "SimulatedClock.h"
 #include "Words.h"
 
 #include <locale.h>
@@ -41,10 +41,10 @@ inline TFormatSettings ReferenceSettings() {
 // New York in 2026: EST (UTC-5), EDT (UTC-4) from 2026-03-08 02:00 EST,
 // EST again from 2026-11-01 02:00 EDT.
 inline SimulatedZone NewYork2026() {
-    constexpr std::int64_t Hour = 3'600'000;
-    return {{0, -5 * 3600},
-            {DayNumber(2026, 3, 8) * MSecsPerDay + 7 * Hour, -4 * 3600},
-            {DayNumber(2026, 11, 1) * MSecsPerDay + 6 * Hour, -5 * 3600}};
+    using namespace std::chrono;
+    return {{{}, -5 * 3600},
+            {sys_days{year{2026} / 3 / 8} + 7h, -4 * 3600},
+            {sys_days{year{2026} / 11 / 1} + 6h, -5 * 3600}};
 }
 
 // Why a test that reads the installed locale `name` skips, or nothing where

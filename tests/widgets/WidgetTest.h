@@ -5,7 +5,7 @@
 // display captured in `shown` instead of a message box.
 
 #include "Application.h"
-#include "Clock.h"
+#include "SimulatedClock.h"
 #include "Forms.h"
 #include "QStringPrint.h"
 #include "TestSupport.h"

@@ -2,6 +2,8 @@
 // moves only when a test moves it. It wakes where what the window shows
 // changes, on the 10 ms grid where ticks every 10 ms showed each change,
 // never before, and at once for a press, a clock that is set or a new zone.
+#include "NamedRows.h"
+#include "TimeText.h"
 #include "WindowFixture.h"
 #include "Words.h"
 
@@ -12,9 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace {
+
+using namespace std::chrono;
+using rows::PrintTo;
 
 class Wakes : public WindowTest {
 protected:
@@ -24,8 +30,7 @@ protected:
         QApplication::processEvents();
         return form;
     }
-    // Milliseconds since 1970 on the fixture's clock.
-    std::int64_t Now() const { return InstantOf(clock.Read()) - UnixEpochMs; }
+    Instant Now() const { return InstantOf(clock.Read()); }
     // Moves the clock on by `msecs` and lets the event loop deliver what is
     // due; how many ticks came.
     int After(std::int64_t msecs) {
@@ -49,8 +54,8 @@ protected:
 // 00 00 00 from a second before it to a second after.
 TEST_F(Wakes, OnlyWhereWhatItShowsChanges) {
     TForm1& form = Shown();
-    const std::int64_t second = Now();  // 14:00:00
-    EXPECT_EQ(alarm->At(), second + 1'000);
+    const Instant second = Now();  // 14:00:00
+    EXPECT_EQ(alarm->At(), second + 1s);
     EXPECT_EQ(After(237), 0);
     form.MaskEdit3->SetText("03");
     form.Button1->Click();
@@ -68,8 +73,8 @@ TEST_F(Wakes, OnlyWhereWhatItShowsChanges) {
     };
     for (const auto& w : wakes) {
         SCOPED_TRACE(w.at);
-        ASSERT_EQ(alarm->At(), second + w.at);
-        EXPECT_EQ(After(second + w.at - 1 - Now()), 0);  // never before
+        ASSERT_EQ(alarm->At(), second + milliseconds{w.at});
+        EXPECT_EQ(After((second + milliseconds{w.at} - 1ms - Now()).count()), 0);  // never before
         EXPECT_EQ(After(1), 1);
         EXPECT_EQ(form.Edit1->Text(), Clock(w.clock));
         EXPECT_EQ(Fields(form), w.fields);
@@ -90,12 +95,12 @@ TEST_F(Wakes, AtTheNextPointAfterAnEditOfWhatATickWrites) {
     seconds->setFocus();
     seconds->setCursorPosition(0);
     QTest::keyClicks(seconds, "05");  // stopped: the user's duration
-    EXPECT_EQ(alarm->At(), Now() - 3 + 1'000);
+    EXPECT_EQ(alarm->At(), Now() - 3ms + 1s);
 
     auto* edit1 = static_cast<QLineEdit*>(form.Edit1->Widget());
     edit1->setFocus();
     QTest::keyClicks(edit1, "typed");
-    EXPECT_EQ(alarm->At(), Now() + 7);  // 14:00:01.010
+    EXPECT_EQ(alarm->At(), Now() + 7ms);  // 14:00:01.010
     EXPECT_EQ(After(7), 1);
     EXPECT_EQ(form.Edit1->Text(), clockNow);
 
@@ -104,7 +109,7 @@ TEST_F(Wakes, AtTheNextPointAfterAnEditOfWhatATickWrites) {
     seconds->setFocus();
     seconds->setCursorPosition(0);
     QTest::keyClicks(seconds, "99");
-    EXPECT_EQ(alarm->At(), Now() + 10);
+    EXPECT_EQ(alarm->At(), Now() + 10ms);
     EXPECT_EQ(After(10), 1);
     EXPECT_EQ(Fields(form), "00 00 04");
     EXPECT_TRUE(shown.empty());
@@ -130,16 +135,99 @@ TEST_F(Wakes, AtOnceWhenTheClockIsSetEitherWay) {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
         EXPECT_EQ(alarm->GoneOff(), before + 1);
         EXPECT_EQ(form.Edit1->Text(), Clock(s.clock));
-        EXPECT_EQ(alarm->At(), (Now() / 1'000 + 1) * 1'000);
+        EXPECT_EQ(alarm->At(), floor<seconds>(Now()) + 1s);
     }
     EXPECT_TRUE(shown.empty());
+}
+
+// Each path that sets Timer1's alarm anew, the clock set back an hour just
+// before it does: the kernel then answers ECANCELED, and the setting takes
+// the notice the alarm would have gone off for. Edit1 shows the new time at
+// once and moves on at each of its seconds, never waiting for the old
+// time's. The control row: a step that no setting takes, which the alarm's
+// read reports.
+struct SetAnewRow {
+    const char* name;
+    bool counting;  // a duration of 10 s pressed first
+    std::function<void(TForm1&, SimulatedClock&)> path;
+};
+
+class SetAnewAfterAStep : public Wakes, public ::testing::WithParamInterface<SetAnewRow> {
+protected:
+    AnsiString ClockNow() const { return TimeToStr(::Now(clock), app->FormatSettings()); }
+};
+
+void TypeInto(TEdit* edit, const char* text) {
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    line->setFocus();
+    line->setCursorPosition(0);
+    QTest::keyClicks(line, text);
+}
+
+TEST_P(SetAnewAfterAStep, ShowsTheNewTimeAtOnceAndMovesOn) {
+    TForm1& form = Shown();
+    EXPECT_EQ(After(1'003), 1);
+    if (GetParam().counting) {
+        form.MaskEdit3->SetText("10");
+        form.Button1->Click();
+    }
+    if (GetParam().path) {
+        alarm->WhileNextSet([this] { clock.Advance(-3'600'000); });
+        GetParam().path(form, clock);
+    } else {
+        clock.Advance(-3'600'000);
+    }
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(second);
+        EXPECT_EQ(form.Edit1->Text(), ClockNow());
+        ASSERT_TRUE(alarm->At());
+        EXPECT_LE(*alarm->At(), Now() + 1s);
+        After(1'000);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, SetAnewAfterAStep,
+    ::testing::Values(
+        SetAnewRow{"Control_NoSettingTakesIt", false, nullptr},
+        // The tick at 14:00:02, set anew between its reading of the clock
+        // and its handler.
+        SetAnewRow{"ATick", false,
+                   [](TForm1&, SimulatedClock& clock) {
+                       clock.Advance(997);
+                       QApplication::processEvents();
+                   }},
+        SetAnewRow{"AnEditOfEdit1", false, [](TForm1& form, SimulatedClock&) { TypeInto(form.Edit1, "x"); }},
+        SetAnewRow{"AnEditOfAFieldWhileCounting", true,
+                   [](TForm1& form, SimulatedClock&) { TypeInto(form.MaskEdit3, "9"); }},
+        SetAnewRow{"APress", false, [](TForm1& form, SimulatedClock&) { form.Button1->Click(); }}),
+    rows::ByName());
+
+// A press that fails has changed the countdown before it failed (a stop
+// whose reading of the clock no clock value holds: stopped, it still reads
+// the end), and Timer1 is aimed for what it changed: stopped, at the
+// clock's next second, not at the fields' next change of the count that was.
+TEST_F(Wakes, AnewAfterAPressThatFails) {
+    TForm1& form = Shown();
+    const Instant second = Now();  // 14:00:00
+    EXPECT_EQ(After(237), 0);
+    form.MaskEdit3->SetText("03");
+    form.Button1->Click();
+    ASSERT_EQ(alarm->At(), second + 240ms);
+    clock.SetRaw({2024, 5, 1, 13, 60, 0, 237});  // the same instant
+    form.Button1->Click();
+    EXPECT_EQ(form.Button1->Caption(), StartCaption);
+    EXPECT_EQ(shown, std::vector<std::string>(2, "Invalid argument to time encode"));  // its tick, then the stop
+    EXPECT_EQ(alarm->At(), second + 1s);
 }
 
 // A new zone changes the local time, not the instant: the watcher tells the
 // application, and the window shows the new zone's time at once.
 TEST_F(Wakes, AtOnceForANewZone) {
     TForm1& form = Shown();
-    clock.SetZone({{0, 9 * 3600}});  // Seoul
+    clock.SetZone({{{}, 9 * 3600}});  // Seoul
     QApplication::processEvents();
     EXPECT_EQ(form.Edit1->Text(), Clock("2:00:00"));  // the alarm is not due
     app->ClockChanged();
@@ -154,8 +242,8 @@ TEST_F(Wakes, AfterATickThatFailsAtTheNextChange) {
     clock.SetRaw({2024, 5, 1, 24, 0, 0, 0});
     QApplication::processEvents();
     ASSERT_EQ(shown, std::vector<std::string>{"Invalid argument to time encode"});
-    const std::int64_t retry = *alarm->At();
-    EXPECT_EQ(retry, Now() + 1'000);
+    const Instant retry = *alarm->At();
+    EXPECT_EQ(retry, Now() + 1s);
     clock.SetRaw({2024, 5, 1, 24, 0, 0, 999});
     QApplication::processEvents();
     EXPECT_EQ(shown.size(), 1u);  // not due yet

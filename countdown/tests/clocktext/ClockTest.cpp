@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "DateTime.h"
 #include "Exceptions.h"
+#include "SimulatedClock.h"
 #include "TestSupport.h"
 #include "NamedRows.h"
 
@@ -148,9 +149,12 @@ TEST(Clock, SystemClockAgreesWithTheCLibrary) {
 
 constexpr std::int64_t Hour = 3'600'000;
 
-// Milliseconds of a local time on the clock values' line.
-constexpr std::int64_t LocalMs(int year, int month, int day, int h, int m, int s = 0) {
-    return DayNumber(year, month, day) * MSecsPerDay + MSecOfDay(h, m, s, 0);
+// A time on the local line, and on the UTC one.
+constexpr WallTime Local(int year, int month, int day, int h, int m, int s = 0) {
+    return DateTimeEpoch + std::chrono::milliseconds{DayNumber(year, month, day) * MSecsPerDay + MSecOfDay(h, m, s, 0)};
+}
+constexpr Instant Utc(int year, int month, int day, int h, int m, int s = 0) {
+    return UtcAt(Local(year, month, day, h, m, s), 0);
 }
 
 struct ZoneAdvanceRow {
@@ -184,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LocalRow {
     const char* name;
-    std::int64_t local;
-    std::vector<std::int64_t> instants;  // every instant showing it
-    std::int64_t taken;                  // LocalToUtc
+    WallTime local;
+    std::vector<Instant> instants;  // every instant showing it
+    Instant taken;                  // LocalToUtc
 };
 
 class LocalTimesOfAZone : public testing::TestWithParam<LocalRow> {};
@@ -200,18 +204,18 @@ TEST_P(LocalTimesOfAZone, HaveTheirInstants) {
 INSTANTIATE_TEST_SUITE_P(
     Clock, LocalTimesOfAZone,
     testing::Values(
-        LocalRow{"Control_Winter", LocalMs(2026, 1, 10, 12, 0),
-                 {LocalMs(2026, 1, 10, 17, 0)}, LocalMs(2026, 1, 10, 17, 0)},
-        LocalRow{"Summer", LocalMs(2026, 7, 1, 12, 0), {LocalMs(2026, 7, 1, 16, 0)}, LocalMs(2026, 7, 1, 16, 0)},
+        LocalRow{"Control_Winter", Local(2026, 1, 10, 12, 0),
+                 {Utc(2026, 1, 10, 17, 0)}, Utc(2026, 1, 10, 17, 0)},
+        LocalRow{"Summer", Local(2026, 7, 1, 12, 0), {Utc(2026, 7, 1, 16, 0)}, Utc(2026, 7, 1, 16, 0)},
         // Skipped: at the offset before the change, 02:30 EST.
-        LocalRow{"SpringSkipped", LocalMs(2026, 3, 8, 2, 30), {}, LocalMs(2026, 3, 8, 7, 30)},
-        LocalRow{"SpringLastBefore", LocalMs(2026, 3, 8, 1, 59, 59),
-                 {LocalMs(2026, 3, 8, 6, 59, 59)}, LocalMs(2026, 3, 8, 6, 59, 59)},
-        LocalRow{"SpringFirstAfter", LocalMs(2026, 3, 8, 3, 0), {LocalMs(2026, 3, 8, 7, 0)}, LocalMs(2026, 3, 8, 7, 0)},
+        LocalRow{"SpringSkipped", Local(2026, 3, 8, 2, 30), {}, Utc(2026, 3, 8, 7, 30)},
+        LocalRow{"SpringLastBefore", Local(2026, 3, 8, 1, 59, 59),
+                 {Utc(2026, 3, 8, 6, 59, 59)}, Utc(2026, 3, 8, 6, 59, 59)},
+        LocalRow{"SpringFirstAfter", Local(2026, 3, 8, 3, 0), {Utc(2026, 3, 8, 7, 0)}, Utc(2026, 3, 8, 7, 0)},
         // Shown twice: EDT first, then EST; taken at the first.
-        LocalRow{"AutumnTwice", LocalMs(2026, 11, 1, 1, 30),
-                 {LocalMs(2026, 11, 1, 5, 30), LocalMs(2026, 11, 1, 6, 30)}, LocalMs(2026, 11, 1, 5, 30)},
-        LocalRow{"AutumnAfter", LocalMs(2026, 11, 1, 2, 0), {LocalMs(2026, 11, 1, 7, 0)}, LocalMs(2026, 11, 1, 7, 0)}),
+        LocalRow{"AutumnTwice", Local(2026, 11, 1, 1, 30),
+                 {Utc(2026, 11, 1, 5, 30), Utc(2026, 11, 1, 6, 30)}, Utc(2026, 11, 1, 5, 30)},
+        LocalRow{"AutumnAfter", Local(2026, 11, 1, 2, 0), {Utc(2026, 11, 1, 7, 0)}, Utc(2026, 11, 1, 7, 0)}),
     rows::ByName());
 
 TEST(Clock, SimulatedSetTakesTheFirstShowingAndMendsASkippedTime) {
@@ -225,7 +229,7 @@ TEST(Clock, SimulatedSetTakesTheFirstShowingAndMendsASkippedTime) {
 TEST(Clock, SimulatedSetZoneKeepsTheInstant) {
     SimulatedClock clock({2026, 1, 10, 6, 0, 0, 0}, NewYork2026());
     const unsigned version = clock.ZoneVersion();
-    clock.SetZone({{0, 9 * 3600}});
+    clock.SetZone({{{}, 9 * 3600}});
     const LocalTime t = clock.Read();
     EXPECT_EQ((std::tuple(t.Day, t.Hour, t.Minute, t.UtcOffset)), (std::tuple(10, 20, 0, 9 * 3600)));
     EXPECT_NE(clock.ZoneVersion(), version);
@@ -239,7 +243,7 @@ TEST(Clock, SimulatedMovesAreStepsToldToWhatWaits) {
     clock.Advance(5);
     clock.Set({2026, 1, 10, 5, 0, 0, 0});
     clock.SetRaw({2026, 1, 10, 24, 0, 0, 0});
-    clock.SetZone({{0, 3600}});
+    clock.SetZone({{{}, 3600}});
     EXPECT_EQ(steps, 4);
 }
 
@@ -271,9 +275,9 @@ TEST(Clock, GridClockTellsTheZoneOfTheClockItReads) {
     SimulatedClock clock({2026, 1, 10, 6, 0, 0, 0}, NewYork2026());
     const GridClock grid(clock, 10);
     const unsigned version = grid.ZoneVersion();
-    clock.SetZone({{0, 9 * 3600}});
+    clock.SetZone({{{}, 9 * 3600}});
     EXPECT_NE(grid.ZoneVersion(), version);
-    EXPECT_EQ(grid.UtcOffsetAt(0), 9 * 3600);
+    EXPECT_EQ(grid.UtcOffsetAt(Instant{}), 9 * 3600);
 }
 
 // The zone of the C library (TZ), for one test.
@@ -300,16 +304,16 @@ private:
 
 TEST_F(SystemZone, OffsetsAreTheCLibrarys) {
     const SystemClock clock;
-    ASSERT_EQ(clock.UtcOffsetAt(LocalMs(2026, 1, 10, 12, 0)), -5 * 3600);
-    EXPECT_EQ(clock.UtcOffsetAt(LocalMs(2026, 3, 8, 6, 59, 59)), -5 * 3600);
-    EXPECT_EQ(clock.UtcOffsetAt(LocalMs(2026, 3, 8, 7, 0)), -4 * 3600);
-    EXPECT_EQ(clock.UtcOffsetAt(LocalMs(2026, 11, 1, 5, 59, 59)), -4 * 3600);
-    EXPECT_EQ(clock.UtcOffsetAt(LocalMs(2026, 11, 1, 6, 0)), -5 * 3600);
+    ASSERT_EQ(clock.UtcOffsetAt(Utc(2026, 1, 10, 12, 0)), -5 * 3600);
+    EXPECT_EQ(clock.UtcOffsetAt(Utc(2026, 3, 8, 6, 59, 59)), -5 * 3600);
+    EXPECT_EQ(clock.UtcOffsetAt(Utc(2026, 3, 8, 7, 0)), -4 * 3600);
+    EXPECT_EQ(clock.UtcOffsetAt(Utc(2026, 11, 1, 5, 59, 59)), -4 * 3600);
+    EXPECT_EQ(clock.UtcOffsetAt(Utc(2026, 11, 1, 6, 0)), -5 * 3600);
     // The same rules as the simulated zone of the tests.
     const SimulatedClock simulated({2026, 1, 1, 0, 0, 0, 0}, NewYork2026());
-    EXPECT_EQ(LocalToUtc(LocalMs(2026, 3, 8, 2, 30), clock), LocalToUtc(LocalMs(2026, 3, 8, 2, 30), simulated));
-    EXPECT_EQ(InstantsOfLocal(LocalMs(2026, 11, 1, 1, 30), clock),
-              InstantsOfLocal(LocalMs(2026, 11, 1, 1, 30), simulated));
+    EXPECT_EQ(LocalToUtc(Local(2026, 3, 8, 2, 30), clock), LocalToUtc(Local(2026, 3, 8, 2, 30), simulated));
+    EXPECT_EQ(InstantsOfLocal(Local(2026, 11, 1, 1, 30), clock),
+              InstantsOfLocal(Local(2026, 11, 1, 1, 30), simulated));
 
     const std::time_t now = std::time(nullptr);
     tm local{};

@@ -1,7 +1,7 @@
 #pragma once
 // A countdown wired to a simulated clock and to controls that only record.
 
-#include "Clock.h"
+#include "SimulatedClock.h"
 #include "Countdown.h"
 #include "Exceptions.h"
 #include "IntegerText.h"

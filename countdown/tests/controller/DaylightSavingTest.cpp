@@ -15,7 +15,7 @@ namespace {
 
 using rows::PrintTo;
 
-const SimulatedZone Seoul = {{0, 9 * 3600}};
+const SimulatedZone Seoul = {{{}, 9 * 3600}};
 
 constexpr LocalTime On(int year, int month, int day, int h, int m, int s) { return {year, month, day, h, m, s, 0}; }
 

@@ -20,26 +20,27 @@ using rows::PrintTo;
 // the ticks show, else where it is not.
 std::string NamedChangesAsShown(SimulatedClock& clock, Countdown& countdown, const FakeControls& controls,
                                 std::int64_t span) {
+    using std::chrono::milliseconds;
     std::vector<std::string> shown;
-    std::vector<std::int64_t> named;
-    const std::int64_t from = InstantOf(clock.Read());
+    std::vector<std::int64_t> named;  // ms after the start
+    const Instant from = InstantOf(clock.Read());
     for (std::int64_t t = 0; t <= span; ++t) {
         if (t > 0) clock.Advance(1);
         countdown.Timer1Timer();
         shown.push_back(controls.clockText.str() + " " + controls.Shown());
-        named.push_back(countdown.NextChange(from + t));
-        if (named.back() <= from + t || named.back() > from + t + 1'000)
+        named.push_back((countdown.NextChange(from + milliseconds{t}) - from).count());
+        if (named.back() <= t || named.back() > t + 1'000)
             return "at +" + std::to_string(t) + " ms the next change is named outside the second to come";
     }
     // Backwards, the next change the ticks showed; none is known in the
     // last second, where the one named must lie past the span.
     std::int64_t next = -1;
     for (std::int64_t t = span; t >= 0; --t) {
-        if (t < span && shown[t + 1] != shown[t]) next = from + t + 1;
-        const bool right = next < 0 ? named[t] > from + span : named[t] == next;
+        if (t < span && shown[t + 1] != shown[t]) next = t + 1;
+        const bool right = next < 0 ? named[t] > span : named[t] == next;
         if (!right)
             return "at +" + std::to_string(t) + " ms (" + shown[t] + ") the next change named is +" +
-                   std::to_string(named[t] - from) + " ms, shown +" + std::to_string(next - from);
+                   std::to_string(named[t]) + " ms, shown +" + std::to_string(next);
     }
     return "";
 }

@@ -10,26 +10,34 @@ SimulatedAlarm::~SimulatedAlarm() {
     clock_.SetOnStep(nullptr);
 }
 
-std::int64_t SimulatedAlarm::Now() const {
-    return InstantOf(clock_.Read()) - UnixEpochMs;
+Instant SimulatedAlarm::Now() const {
+    return InstantOf(clock_.Read());
 }
 
-void SimulatedAlarm::Set(std::int64_t ms) {
-    at_ = ms;
+Alarm::Taken SimulatedAlarm::Set(Instant at) {
+    if (whileNextSet_) std::exchange(whileNextSet_, nullptr)();
+    const bool stepped = std::exchange(steppedBack_, false);
+    at_ = at;
     seen_ = Now();
-    steppedBack_ = false;  // aimed on the clock as it is now
-    if (ms <= seen_) GoOffSoon();
+    hearsSteps_ = at > seen_;
+    if (!hearsSteps_) {
+        GoOffSoon();
+        return Taken::AtInstant;
+    }
+    return stepped ? Taken::ClockWasSet : Taken::AtInstant;
 }
 
 void SimulatedAlarm::Cancel() {
     at_.reset();
+    hearsSteps_ = false;
+    steppedBack_ = false;
 }
 
 void SimulatedAlarm::Stepped() {
-    const std::int64_t now = Now();
-    if (now < seen_) steppedBack_ = true;
+    const Instant now = Now();
+    if (hearsSteps_ && now < seen_) steppedBack_ = true;
     seen_ = now;
-    if (at_ && (*at_ <= now || steppedBack_)) GoOffSoon();
+    if (steppedBack_ || (at_ && *at_ <= now)) GoOffSoon();
 }
 
 // From the event loop, as the real alarm's descriptor is read, and once
@@ -41,7 +49,7 @@ void SimulatedAlarm::GoOffSoon() {
         &context_,
         [this] {
             due_ = false;
-            if (!at_ || (*at_ > Now() && !steppedBack_)) return;  // aimed anew meanwhile
+            if (!steppedBack_ && (!at_ || *at_ > Now())) return;  // set anew meanwhile
             steppedBack_ = false;
             at_.reset();
             ++goneOff_;
