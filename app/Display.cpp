@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+std::optional<std::string> askedPlatforms;  // the program's own choice
 int terminal = -1;  // the real stderr while the start's output is held
 int held = -1;      // what the start printed meanwhile
 
@@ -37,11 +40,12 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
-// The platforms Qt tries in turn: those QT_QPA_PLATFORM names ("a:options;b"),
-// else Wayland first where the session points at one, then X11.
+// The platforms Qt tries in turn: those the program asked for, or those
+// QT_QPA_PLATFORM names ("a:options;b"), else Wayland first where the
+// session points at one, then X11.
 std::vector<std::string> TriedPlatforms() {
     std::vector<std::string> names;
-    const std::string list = Env("QT_QPA_PLATFORM");
+    const std::string list = askedPlatforms.value_or(Env("QT_QPA_PLATFORM"));
     for (std::size_t start = 0; start <= list.size();) {
         std::size_t end = list.find(';', start);
         if (end == std::string::npos) end = list.size();
@@ -159,7 +163,8 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 }  // namespace
 
-void ExitPlainlyWithoutDisplay() {
+void ExitPlainlyWithoutDisplay(std::optional<std::string> asked) {
+    askedPlatforms = std::move(asked);
     previousHandler = qInstallMessageHandler(OnMessage);
     // Qt's plugins and the libraries under them (libwayland) print their own
     // lines on the way to the failure, some past Qt's message handler.

@@ -3,9 +3,11 @@
 #include "AfterFirstFrame.h"
 #include "Application.h"
 #include "Clock.h"
+#include "DesktopColorScheme.h"
 #include "Display.h"
 #include "Entry.h"
 #include "FormatSettings.h"
+#include "PlatformChoice.h"
 #include "Unit1.h"
 #include "ZoneWatcher.h"
 
@@ -13,7 +15,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QVersionNumber>
 #include <QWidget>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,11 +34,27 @@ void SetProgramIcon() {
     QGuiApplication::setWindowIcon(icon);
 }
 
+// The arguments with "-platform NAMES" after the program's name, as a user
+// would ask Qt for them; unchanged without NAMES. The result points into
+// `names`, and is null-terminated as argv is.
+std::vector<char*> ArgumentsAsking(std::span<char*> args, std::optional<std::string>& names) {
+    static char option[] = "-platform";
+    std::vector<char*> out(args.begin(), args.end());
+    if (names) out.insert(out.begin() + (out.empty() ? 0 : 1), {option, names->data()});
+    out.push_back(nullptr);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    ExitPlainlyWithoutDisplay();
-    TApplication application(argc, argv, ExecutablePath(argc > 0 ? argv[0] : nullptr), GetFormatSettings());
+    std::optional<std::string> platform = PlatformToAskFor(
+        SessionOfEnvironment(), std::span<const char* const>(argv, static_cast<std::size_t>(argc)),
+        QVersionNumber::fromString(QLatin1String(qVersion())));
+    ExitPlainlyWithoutDisplay(platform);
+    std::vector<char*> args = ArgumentsAsking(std::span<char*>(argv, static_cast<std::size_t>(argc)), platform);
+    int count = static_cast<int>(args.size()) - 1;
+    TApplication application(count, args.data(), ExecutablePath(argc > 0 ? argv[0] : nullptr), GetFormatSettings());
     // The desktop matches the window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("countdown"));
     SystemClock clock;
@@ -40,8 +64,13 @@ int main(int argc, char** argv) {
         clock.ReadZone();
         application.ClockChanged();
     });
+    // The desktop's dark style, asked for now and taken as the window
+    // shows if it has come by then, so that a dark desktop's user sees no
+    // light frame first; else when it comes.
+    DesktopColorScheme colorScheme([&](bool dark) { application.SetDesktopPrefersDark(dark); });
     return RunApplication(application, [&] {
         application.CreateForm(Form1, clock);
+        colorScheme.TakeAnswerIfIn();
         new AfterFirstFrame(Form1->Widget(), SetProgramIcon);
     });
 }

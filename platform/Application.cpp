@@ -1,9 +1,11 @@
 #include "Application.h"
 
 #include "Cp949.h"
+#include "DarkPalette.h"
 #include "ExceptionBox.h"
 #include "Exceptions.h"
 #include "QtText.h"
+#include "X11WindowManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -65,6 +68,13 @@ public:
         // The filter sees every object's events; the desktop's change of
         // locale is the one sent to the application itself.
         if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) app_.LocaleChanged();
+        // A dark window's frame is dark too, where the window manager draws
+        // one in a dark variant (Mutter's title bar).
+        if (event->type() == QEvent::Show || event->type() == QEvent::ApplicationPaletteChange)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w->windowHandle()) {
+                const bool dark = IsDark(QApplication::palette());
+                if (dark || event->type() == QEvent::ApplicationPaletteChange) MarkDarkFrame(*w->windowHandle(), dark);
+            }
         return false;
     }
 
@@ -107,12 +117,14 @@ TApplication::TApplication(int& argc, char** argv, AnsiString exePath, TFormatSe
         QCoreApplication::installTranslator(translator.get()))
         qtTranslation_ = std::move(translator);
     events_ = std::make_unique<Events>(*this);
+    themePalette_ = std::make_unique<QPalette>(QApplication::palette());
     QGuiApplication::setApplicationDisplayName(ToQString(title_));
 }
 
 TApplication::~TApplication() {
     // The forms' widgets must go before the Qt application.
     DestroyComponents();
+    SetDesktopPrefersDark(false);  // a test's application gives the palette back
     events_.reset();
     qtTranslation_.reset();
     qtApp_.reset();
@@ -176,6 +188,11 @@ void TApplication::LocaleChanged() {
     } catch (const std::exception& e) {
         HandleException(e);
     }
+}
+
+void TApplication::SetDesktopPrefersDark(bool dark) {
+    const QPalette& wanted = dark && !IsDark(*themePalette_) ? DarkPalette() : *themePalette_;
+    if (QApplication::palette() != wanted) QApplication::setPalette(wanted);
 }
 
 int TApplication::PixelsPerInch() const {

@@ -12,6 +12,7 @@
 #include <utility>
 
 class QApplication;
+class QPalette;
 class QTranslator;
 
 // Qt draws widgets wrongly at a device pixel ratio below 1: most of a window
@@ -77,6 +78,13 @@ public:
     using TExceptionEvent = std::function<void(const std::exception& e)>;
     void SetOnException(TExceptionEvent handler) { onException_ = std::move(handler); }
 
+    // Whether the desktop prefers a dark style, as it says at start and
+    // whenever that changes: then the windows, boxes and menus are dark,
+    // in the platform theme's palette where that is dark already (Breeze
+    // Dark), else in DarkPalette; otherwise in the theme's palette, as it
+    // was when the application was made.
+    void SetDesktopPrefersDark(bool dark);
+
     // The screen's pixels per inch that forms scale to, times a scale
     // factor below 1 taken from Qt.
     int PixelsPerInch() const;
@@ -96,6 +104,7 @@ private:
     std::unique_ptr<QApplication> qtApp_;
     std::unique_ptr<QTranslator> qtTranslation_;  // none where Qt has none for the language
     std::unique_ptr<Events> events_;
+    std::unique_ptr<QPalette> themePalette_;
     AnsiString title_;
     TFormatSettings settings_;
     TForm* mainForm_ = nullptr;

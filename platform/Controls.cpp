@@ -6,6 +6,7 @@
 #include "UndoBudget.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,8 +103,41 @@ void TControl::ScaleEdges(int m, int d, int) {
     SetBounds(l, t, MulDiv(left_ + width_, m, d) - l, MulDiv(top_ + height_, m, d) - t);
 }
 
+namespace {
+
+// A system colour the design names, as the desktop's palette has it: taken
+// anew when the application's palette changes (the desktop turned dark).
+class SystemColor : public QObject {
+public:
+    SystemColor(QWidget& widget, QPalette::ColorRole source) : QObject(&widget), widget_(widget), source_(source) {
+        widget.installEventFilter(this);
+        Apply();
+    }
+
+    // A window hears of the application's new palette itself, a child
+    // from its parent.
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange) Apply();
+        return false;
+    }
+
+private:
+    void Apply() {
+        const QColor wanted = QApplication::palette().color(source_);
+        if (widget_.palette().color(widget_.backgroundRole()) == wanted) return;
+        QPalette palette = widget_.palette();
+        palette.setColor(widget_.backgroundRole(), wanted);
+        widget_.setPalette(palette);
+    }
+
+    QWidget& widget_;
+    QPalette::ColorRole source_;
+};
+
+}  // namespace
+
 void TControl::SetColorRole(const std::string& colorName) {
-    // The Windows system colours the design names, as the desktop's palette has them.
+    // The Windows system colours the design names.
     QPalette::ColorRole source;
     if (colorName == "clBtnFace")
         source = QPalette::Button;
@@ -111,9 +145,9 @@ void TControl::SetColorRole(const std::string& colorName) {
         source = QPalette::Base;
     else
         throw Exception("Invalid property value");
-    QPalette palette = widget_->palette();
-    palette.setColor(widget_->backgroundRole(), QApplication::palette().color(source));
-    widget_->setPalette(palette);
+    const QObjectList children = widget_->children();
+    for (QObject* child : children) delete dynamic_cast<SystemColor*>(child);
+    new SystemColor(*widget_, source);
 }
 
 void TControl::ReadSetting(const std::string& name, const DesignValue& value) {

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "ClientSize.h"
 #include "DesignClasses.h"
 #include "DesignResource.h"
 #include "Errors.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,12 +47,21 @@ private:
     std::function<void()> exposed_;
 };
 
+bool IsWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // The frame around a form's window as far as the window system has told
 // it: the X11 window manager's, else Qt's own (its decoration on Wayland);
-// none before the window exists.
-QMargins FrameOf(const QWidget& w) {
+// none before the window exists. On Wayland a shown window that Qt does not
+// decorate has the compositor's frame, or none, of a size no client learns
+// (nullopt).
+std::optional<QMargins> FrameOf(const QWidget& w) {
     const QWindow* window = w.windowHandle();
-    return window ? FrameExtents(*window).value_or(window->frameMargins()) : QMargins();
+    if (!window) return QMargins();
+    const QMargins frame = FrameExtents(*window).value_or(window->frameMargins());
+    if (IsWayland() && frame.isNull() && window->isVisible()) return std::nullopt;
+    return frame;
 }
 
 }  // namespace
@@ -72,6 +83,15 @@ protected:
         if (!frameWatch_) WatchFrame();
     }
 
+    // Shown on Wayland, the window has Qt's decoration where Qt draws one
+    // (Weston, Mutter), or none of its own where the compositor frames it:
+    // fitted now, before the compositor's first configure, its first frame
+    // has the size it keeps.
+    void setVisible(bool visible) override {
+        QWidget::setVisible(visible);
+        if (visible && IsWayland() && !std::exchange(shownOnce_, true)) form_->FitFrame();
+    }
+
     void closeEvent(QCloseEvent* e) override {
         QWidget::closeEvent(e);
         if (TComponent* owner = form_->Owner()) owner->FormClosed(*form_);
@@ -88,7 +108,8 @@ private:
     // The form fits its frame once, when the window system first tells it:
     // on X11 when the window manager sets it, which it is asked to before
     // the window is mapped; elsewhere at the first expose, which on Wayland
-    // follows the compositor's first configure, and with it the decoration.
+    // follows the compositor's first configure, and with it a decoration Qt
+    // draws only where the compositor asks for one there.
     void WatchFrame() {
         QWindow& window = *windowHandle();
         const auto fit = [this] {
@@ -106,6 +127,7 @@ private:
     TForm* form_;
     std::unique_ptr<FrameExtentsWatch> frameWatch_;
     bool fitted_ = false;
+    bool shownOnce_ = false;
 };
 
 TForm::TForm(TComponent* Owner, const std::string& className, std::vector<PublishedMethod> methods)
@@ -133,10 +155,7 @@ void TForm::SetCaption(const AnsiString& caption) {
     Widget()->setWindowTitle(ToQString(caption));
 }
 
-void TForm::ApplyBounds() {
-    QWidget* w = Widget();
-    // Before the window system tells of a frame, frame and client coincide.
-    const QMargins frame = FrameOf(*w);
+QSize TForm::ClientSizeIn(const std::optional<QMargins>& frame) const {
     // A frame larger than the design reckoned with (a tall title bar) or a
     // density that rounds unkindly must not cut a control: the client area
     // holds them all, with a margin as wide as the one above the topmost.
@@ -146,12 +165,20 @@ void TForm::ApplyBounds() {
             extent |= QRect(c->Left(), c->Top(), c->Width(), c->Height());
     const int margin = extent.isEmpty() ? 0 : std::max(0, extent.top());
     const QSize needed = extent.isEmpty() ? QSize(1, 1) : QSize(extent.right() + 1 + margin, extent.bottom() + 1 + margin);
-    const QSize size = QSize(Width(), Height()).shrunkBy(frame).expandedTo(needed);
+    return ClientSizeInFrame(QSize(Width(), Height()), frame, needed);
+}
+
+void TForm::ApplyBounds() {
+    QWidget* w = Widget();
+    // Before the window system tells of a frame, frame and client coincide.
+    const std::optional<QMargins> frame = FrameOf(*w);
+    const QSize size = ClientSizeIn(frame);
     requestedWidth_ = size.width();
     requestedHeight_ = size.height();
     if (w->windowHandle()) {
         // The client area inside the frame the window system told.
-        w->setGeometry(QRect(QPoint(Left(), Top()) + QPoint(frame.left(), frame.top()), size));
+        const QMargins told = frame.value_or(QMargins());
+        w->setGeometry(QRect(QPoint(Left(), Top()) + QPoint(told.left(), told.top()), size));
     } else {
         // Qt asks for the frame's corner there, as the window manager frames it.
         w->move(Left(), Top());
@@ -165,7 +192,7 @@ void TForm::FitFrame() {
     // The designed size is a request: once the window manager has given the
     // window another (a tile, the user's resize), that one stands.
     if (w->size() != QSize(requestedWidth_, requestedHeight_)) return;
-    if (w->size().grownBy(FrameOf(*w)) != QSize(Width(), Height())) ApplyBounds();
+    if (ClientSizeIn(FrameOf(*w)) != w->size()) ApplyBounds();
 }
 
 int TForm::ClientWidth() const {

@@ -5,11 +5,14 @@
 
 #include "Controls.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class FormWidget;
+class QMargins;
+class QSize;
 
 class TForm : public TControl {
 public:
@@ -73,6 +76,9 @@ private:
     [[noreturn]] static void FieldMissing(const char* name);
     void ApplyFont();
     void FitFrame();
+    // The client size the design asks for inside `frame` (nullopt: one the
+    // window system does not tell).
+    QSize ClientSizeIn(const std::optional<QMargins>& frame) const;
     void Scale(int screenPixelsPerInch);
 
     std::vector<PublishedMethod> methods_;

@@ -114,3 +114,18 @@ void MarkModal(const QWindow& window) {
     xcb_change_property(ewmh->connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
                         ewmh->_NET_WM_STATE, XCB_ATOM_ATOM, 32, 1, &ewmh->_NET_WM_STATE_MODAL);
 }
+
+void MarkDarkFrame(const QWindow& window, bool dark) {
+    xcb_ewmh_connection_t* ewmh = Ewmh();
+    if (!ewmh || !window.handle()) return;
+    xcb_connection_t* c = ewmh->connection;
+    static constexpr char name[] = "_GTK_THEME_VARIANT";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr), &std::free);
+    if (!atom) return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (dark)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom->atom, ewmh->UTF8_STRING, 8, 4, "dark");
+    else
+        xcb_delete_property(c, id, atom->atom);
+}

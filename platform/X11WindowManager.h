@@ -1,7 +1,8 @@
 #pragma once
 // What the program tells an X11 window manager and hears from it: the frame
 // it draws around a top-level window (_NET_FRAME_EXTENTS), asked for before
-// the window is mapped and heard as it changes, and a window's modal state.
+// the window is mapped and heard as it changes, a window's modal state, and
+// the variant of its theme the frame is drawn in.
 // Under any other window system each of these knows nothing and does nothing.
 
 #include <QAbstractNativeEventFilter>
@@ -49,3 +50,7 @@ private:
 // Tells the window manager that the unmapped `window` is modal
 // (_NET_WM_STATE_MODAL), beside the states Qt sets itself when it maps it.
 void MarkModal(const QWindow& window);
+
+// Tells the window manager to frame `window` in the dark variant of its
+// theme, or not (_GTK_THEME_VARIANT, which Mutter reads as GTK sets it).
+void MarkDarkFrame(const QWindow& window, bool dark);

@@ -19,8 +19,10 @@ display, `program`, the program's path, and says with markers what it asks
 for:
 
 - its display, one marker of session.DISPLAYS: x11 (Xvfb alone, the
-  default), openbox, kwin, wayland (a headless Weston), sway, no_display
-  (no display server, bus or AT-SPI). Each is also the label of its ctest
+  default), openbox, kwin, wayland (a headless Weston), sway, gnome
+  (GNOME's Mutter with its Xwayland, where the program chooses its
+  platform), kwin_wayland (KWin on Wayland), no_display (no display
+  server, bus or AT-SPI). Each is also the label of its ctest
   test (no-display for no_display). A new kind is one entry of DISPLAYS:
   Qt's platform there, the function that starts it in the session's folder
   and returns what the clients' environment gets, and what it runs;
@@ -30,7 +32,12 @@ for:
 - its environment beyond what every run gives it:
   @pytest.mark.environment(LANG="ko_KR.UTF-8");
 - what it needs beyond what its kind does: @pytest.mark.needs(PATH or
-  COMMAND, ...).
+  COMMAND, ...);
+- the desktop's settings portal on the session's bus, its colour scheme
+  set before the program starts: @pytest.mark.portal("prefer-dark")
+  (portal.py); the scenario takes it as `desktop_portal` to set it anew.
+  The session's bus starts nothing on demand: without the marker there
+  is no portal.
 
 A new way to start the program is one more marker, registered in
 pytest_configure and handed on by the clock fixture to driver.Clock. A
@@ -73,7 +80,8 @@ def pytest_configure(config):
         config.addinivalue_line("markers", f"{marker_of(kind)}: played with the display server {kind}")
     for line in ("fake_time(FakeTime): the program's own clock", "zone(ZoneOfItsOwn): the program's own zone",
                  "environment(NAME=VALUE, ...): the program's environment beyond what every run gives it",
-                 "needs(PATH or COMMAND, ...): what the scenario needs beyond what its display does"):
+                 "needs(PATH or COMMAND, ...): what the scenario needs beyond what its display does",
+                 "portal(SCHEME): the desktop's settings portal, its colour scheme SCHEME"):
         config.addinivalue_line("markers", line)
 
     def interrupt(_signum, _frame):
@@ -156,8 +164,11 @@ def missing(item):
     if zone:
         commands += ["unshare", "nsenter", "mount"]
         files.append(os.path.join(ZONEINFO, zone.first))
-    needs = item.get_closest_marker("needs")
-    for need in needs.args if needs else ():
+    needs = list(item.get_closest_marker("needs").args) if item.get_closest_marker("needs") else []
+    if item.get_closest_marker("portal"):
+        import portal
+        needs += portal.NEEDS
+    for need in needs:
         (files if os.path.isabs(need) else commands).append(need)
     return ([c for c in commands if shutil.which(c) is None] + [f for f in files if not os.path.exists(f)]
             + [f"Python's {m}" for m in modules if importlib.util.find_spec(m) is None])
@@ -216,17 +227,31 @@ def accessibility_bus(display_server):
 
 
 @pytest.fixture
-def clock(request, program, display_server, accessibility_bus):
+def desktop_portal(request, session_folder, display_server):
+    """The desktop's settings portal, where the scenario's marker asks for
+    one, with the colour scheme it names; else None."""
+    scheme = marker_arg(request.node, "portal")
+    if scheme is None:
+        return None
+    import portal
+    return portal.Portal(session_folder, scheme)
+
+
+@pytest.fixture
+def clock(request, program, display_server, accessibility_bus, desktop_portal):
     """The program running in the session, on the scenario's clock, in its
-    zone and its environment."""
+    zone and its environment, on the platform its display tells it or it
+    chooses, or the environment names."""
     import driver
     environment = request.node.get_closest_marker("environment")
     options = dict(fake_time=marker_arg(request.node, "fake_time"), zone=marker_arg(request.node, "zone"),
                    environment=environment.kwargs if environment else None)
-    if display_server.platform == "xcb":
-        started = driver.XClock(accessibility_bus, program, **options)
+    told = None if display_server.chooses else display_server.platform
+    platform = (options["environment"] or {}).get("QT_QPA_PLATFORM", display_server.platform)
+    if platform == "xcb":
+        started = driver.XClock(accessibility_bus, program, platform=told, **options)
     else:
-        started = driver.Clock(accessibility_bus, program, display_server.platform, **options)
+        started = driver.Clock(accessibility_bus, program, told, **options)
     yield started
     if started.process.poll() is None:
         started.process.kill()

@@ -75,8 +75,12 @@ def start_accessibility_bus():
 
 
 def program_environment(platform="xcb"):
-    """The program's environment on Qt's platform `platform` (xcb, wayland)."""
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM=platform)
+    """The program's environment on Qt's platform `platform` (xcb, wayland),
+    or, with None, on the one it chooses itself."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("QT_QPA_PLATFORM", None)
+    if platform:
+        env["QT_QPA_PLATFORM"] = platform
     # The clock follows the user's time locale: the neutral one gives the
     # Korean reference texts the tests expect.
     for name in ("LC_ALL", "LC_TIME", "LANGUAGE"):
@@ -317,6 +321,24 @@ class XClient:
         """The names of w's _NET_WM_STATE atoms."""
         prop = w.get_full_property(self.d.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
         return {self.d.get_atom_name(a) for a in prop.value} if prop else set()
+
+    def theme_variant(self, w):
+        """The variant of its theme w asks the window manager to frame it in
+        (_GTK_THEME_VARIANT), or None."""
+        prop = w.get_full_property(self.d.intern_atom("_GTK_THEME_VARIANT"), X.AnyPropertyType)
+        return prop.value.decode() if prop else None
+
+    def colours(self, w, rect):
+        """How often each colour (r, g, b) shows in rect (left, top, width,
+        height, in w's pixels): what a screenshot of that part of w shows."""
+        left, top, width, height = rect
+        image = w.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
+        counts = {}
+        for at in range(0, width * height * 4, 4):  # B, G, R, unused: a 24- or 32-bit visual
+            colour = (data[at + 2], data[at + 1], data[at])
+            counts[colour] = counts.get(colour, 0) + 1
+        return counts
 
     def transient_for(self, w):
         """The id of the window w is transient for, or None."""

@@ -75,10 +75,11 @@ class Clock:
 
 
 class XClock(Clock):
-    """The clock on the X server, typed into and clicked as a person would."""
+    """The clock on the X server, typed into and clicked as a person would;
+    told to run there, or, with platform None, choosing it itself."""
 
-    def __init__(self, desktop, program, fake_time=None, zone=None, environment=None):
-        super().__init__(desktop, program, "xcb", fake_time, zone, environment)
+    def __init__(self, desktop, program, fake_time=None, zone=None, environment=None, platform="xcb"):
+        super().__init__(desktop, program, platform, fake_time, zone, environment)
         self.x = desktop.XClient()
         # The title bar carries the application's title after the caption,
         # as the taskbar entry shows it.

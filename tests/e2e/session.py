@@ -2,9 +2,10 @@
 
 Its runner becomes a child subreaper and starts, in a folder of the
 session's own, a session bus and a display server of one of the kinds of
-DISPLAYS (Xvfb, alone or with openbox or KWin managing its windows, or a
-headless Weston or sway with no X server at all); for a start without any
-display, none of these. Whatever any of them leaves behind (at-spi2-registryd
+DISPLAYS (Xvfb, alone or with openbox or KWin managing its windows, a
+headless Weston or sway with no X server at all, GNOME's Mutter with its
+Xwayland, or KWin on Wayland); for a start without any display, none of
+these. Whatever any of them leaves behind (at-spi2-registryd
 outlives its bus) is reparented to the runner, which kills and reaps the
 whole tree at the end, also when the test fails or times out. The
 end-to-end tests' fixtures (conftest.py) start a session so, and run_outer
@@ -27,6 +28,7 @@ from typing import Callable, NamedTuple, Optional
 import psutil
 
 X11, OPENBOX, KWIN, WAYLAND, SWAY, NO_DISPLAY = "x11", "openbox", "kwin", "wayland", "sway", "no-display"
+GNOME, KWIN_WAYLAND = "gnome", "kwin-wayland"
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 BREEZE_FRAMES = "/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so"  # for KWin
@@ -140,10 +142,14 @@ def start_xvfb():
     return xvfb, ":" + number
 
 
+SESSION_BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session-bus.conf")
+
+
 def start_session_bus(env):
-    """Starts a session bus, as dbus-run-session does; returns what its
-    clients' environment gets."""
-    _, address = start_with_pipe(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+    """Starts a session bus, as dbus-run-session does, but one that starts
+    no service on demand (SESSION_BUS_CONFIG); returns what its clients'
+    environment gets."""
+    _, address = start_with_pipe(["dbus-daemon", f"--config-file={SESSION_BUS_CONFIG}", "--nofork", "--nopidfile",
                                   "--print-address={fd}"], "dbus-daemon", env=env)
     return {"DBUS_SESSION_BUS_ADDRESS": address}
 
@@ -276,12 +282,61 @@ def start_sway(folder, env, timeout=10.0):
         time.sleep(0.02)
 
 
+def start_mutter(folder, env, timeout=20.0):
+    """Mutter as GNOME Shell runs it, headless: the Wayland compositor, on
+    WAYLAND_SOCKET, with its Xwayland, whose window manager it is too.
+    Returns what GNOME's clients' environment gets: Xwayland's DISPLAY and
+    XAUTHORITY, which Mutter hands only to the command it runs (here one
+    that writes them down and sleeps), and the session's names."""
+    told = os.path.join(folder, "mutter-environment")
+    mutter = spawn(["mutter", "--headless", "--wayland", f"--wayland-display={WAYLAND_SOCKET}",
+                    "--virtual-monitor", "1280x800", "--",
+                    "sh", "-c", f'env > "{told}.new" && mv "{told}.new" "{told}" && exec sleep infinity'],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    end = time.monotonic() + timeout
+    while not os.path.exists(told):
+        if mutter.poll() is not None:
+            raise RuntimeError(f"mutter exited with {mutter.returncode}")
+        if time.monotonic() > end:
+            raise RuntimeError("mutter did not start its Xwayland in time")
+        time.sleep(0.05)
+    with open(told) as f:
+        given = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+    return {"DISPLAY": given["DISPLAY"], "XAUTHORITY": given["XAUTHORITY"], "WAYLAND_DISPLAY": WAYLAND_SOCKET,
+            "XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "wayland"}
+
+
+def start_kwin_wayland(folder, env, timeout=20.0):
+    """KWin as Plasma's Wayland session runs it, headless (--virtual),
+    drawing its Breeze frames itself, on WAYLAND_SOCKET; returns once the
+    socket accepts connections. Debian's kwin_wayland carries a file
+    capability (cap_sys_resource), which a container may refuse at exec: a
+    copy without it runs."""
+    copy = os.path.join(folder, "kwin_wayland")
+    shutil.copy(shutil.which("kwin_wayland"), copy)
+    kwin = spawn([copy, "--virtual", "--no-lockscreen", "--socket", WAYLAND_SOCKET, "--width", "1280",
+                  "--height", "800"], env=dict(env, KWIN_COMPOSE="Q"),
+                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    path = os.path.join(env["XDG_RUNTIME_DIR"], WAYLAND_SOCKET)
+    end = time.monotonic() + timeout
+    while not answers(path):
+        if kwin.poll() is not None:
+            raise RuntimeError(f"kwin_wayland exited with {kwin.returncode}")
+        if time.monotonic() > end:
+            raise RuntimeError("kwin_wayland did not open its socket in time")
+        time.sleep(0.05)
+    return {"WAYLAND_DISPLAY": WAYLAND_SOCKET, "XDG_CURRENT_DESKTOP": "KDE", "XDG_SESSION_TYPE": "wayland"}
+
+
 class Display(NamedTuple):
     """A kind of display server a session can have."""
     platform: Optional[str]  # Qt's platform for the program there (xcb, wayland); None: no display
     start: Optional[Callable[[str, dict], dict]]  # (the session's folder, its clients' environment) -> what that gets
     commands: tuple = ()  # what it runs, and what drives the program there
     files: tuple = ()  # what else it needs installed
+    # Whether the program is left to choose its platform there, as a user
+    # leaves it, rather than told it (QT_QPA_PLATFORM): it is `platform`.
+    chooses: bool = False
 
 
 # Each kind, by the name of its label and its tests' marker (the same with
@@ -292,6 +347,9 @@ DISPLAYS = {
     KWIN: Display("xcb", start_kwin, ("Xvfb", "kwin_x11", "xdotool"), (BREEZE_FRAMES,)),
     WAYLAND: Display("wayland", start_weston, ("weston",)),
     SWAY: Display("wayland", start_sway, ("sway", "swaymsg", "setpriv")),
+    # GNOME on Wayland, where the program asks for Xwayland itself.
+    GNOME: Display("xcb", start_mutter, ("mutter", "Xwayland", "xdotool"), chooses=True),
+    KWIN_WAYLAND: Display("wayland", start_kwin_wayland, ("kwin_wayland",), (BREEZE_FRAMES,)),
     NO_DISPLAY: Display(None, None),
 }
 

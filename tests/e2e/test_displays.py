@@ -1,6 +1,7 @@
 """Display servers and a start without one: the window as a Wayland client
-with no X server, the one line and status 1 wherever Qt finds no display,
-Qt's start-up lines held back until the display is up."""
+with no X server, on X11 through Xwayland in GNOME's Wayland session unless
+Wayland is asked for, the one line and status 1 wherever Qt finds no
+display, Qt's start-up lines held back until the display is up."""
 
 import os
 import shutil
@@ -13,6 +14,7 @@ import pytest
 
 import session
 from checks import typed_duration_counts_down_then_up, window_shows_the_clock
+from wayland_protocol import window_geometries
 
 
 def socket_inodes(pid):
@@ -54,6 +56,32 @@ def test_wayland_client_ticks_and_counts_down(clock):
     assert connected_to(pid, compositor), f"the program holds no connection to {compositor}"
     window_shows_the_clock(clock)
     typed_duration_counts_down_then_up(clock)
+
+
+def platforms_loaded(pid):
+    """Which of Qt's X11 and Wayland platforms process pid has loaded."""
+    with open(f"/proc/{pid}/maps") as f:
+        maps = f.read()
+    return {plugin for plugin in ("libqxcb.so", "libqwayland-generic.so") if plugin in maps}
+
+
+@pytest.mark.gnome
+def test_gnome_on_wayland_runs_it_on_xwayland(clock):
+    """In GNOME's Wayland session, where Xwayland serves and no platform is
+    named, the window is an X11 window of Xwayland, framed by Mutter."""
+    assert platforms_loaded(clock.process.pid) == {"libqxcb.so"}, "Qt's platform"
+    assert any(clock.x.frame_extents(clock.xwindow)), "Mutter's frame (_NET_FRAME_EXTENTS)"
+
+
+@pytest.mark.gnome
+@pytest.mark.environment(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1")
+def test_gnome_runs_it_on_wayland_when_asked(capfd, clock):
+    """The control row: QT_QPA_PLATFORM=wayland still runs it on Wayland,
+    where Mutter leaves the frame to Qt; fitted to Qt's frame as it shows,
+    the window's first frame has the size it keeps."""
+    assert platforms_loaded(clock.process.pid) == {"libqwayland-generic.so"}, "Qt's platform"
+    sizes = window_geometries(capfd.readouterr().err)
+    assert sizes and len(set(sizes)) == 1, f"the window's sizes, first to last: {sizes}"
 
 
 def free_x_display():
@@ -118,6 +146,12 @@ def test_no_display_ends_with_one_line_and_status_1(program):
         ("WAYLAND_DISPLAY names no compositor, no DISPLAY", program,
          {"XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-gone"},
          [f"{runtime}/wayland-gone", "DISPLAY is not set"]),
+        # Under GNOME the program asks for X11 first, then Wayland.
+        ("GNOME on Wayland, neither answers", program,
+         {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-gone",
+          "DISPLAY": nowhere},
+         [f"the X display {nowhere} that DISPLAY names cannot be opened, and no Wayland compositor "
+          f"can be reached at {runtime}/wayland-gone"]),
         ("QT_QPA_PLATFORM names no platform", program, {"QT_QPA_PLATFORM": "nosuch", "DISPLAY": nowhere},
          ['"nosuch"', "unset QT_QPA_PLATFORM"]),
         ("Wayland plugin missing", without_platform_plugins(program, plugins),

@@ -1,6 +1,7 @@
 """Error boxes and closing the window: a duration refused, a box modal under
-a window manager and centred on its window, ticks failing past the year
-9999, a start refused its timer, and the exit code of every close."""
+a window manager (GNOME's too) and centred on its window, ticks failing
+past the year 9999, a start refused its timer, the exit code of every
+close, and how soon it ends the program under GNOME."""
 
 import os
 import resource
@@ -128,6 +129,33 @@ def test_error_box_opens_centred_on_its_window_under_kwin(clock):
     """KWin does not answer a request for a box's frame before it is
     mapped: the box is taken to have its window's."""
     expect_box_centred_on_its_window(clock)
+
+
+@pytest.mark.gnome
+def test_error_box_is_a_modal_dialog_of_its_window_under_gnome(clock):
+    """Under GNOME, on X11 through Xwayland, Mutter attaches the box to its
+    window as a modal dialog: modal, transient for the window, its frame
+    centred on the window's."""
+    expect_box_centred_on_its_window(clock)
+    xbox = clock.box_windows()[0]
+    assert "_NET_WM_STATE_MODAL" in clock.x.states(xbox), f"the box's states: {sorted(clock.x.states(xbox))}"
+    assert clock.x.transient_for(xbox) == clock.xwindow.id, "the window the box is transient for"
+
+
+@pytest.mark.gnome
+def test_closing_ends_the_program_at_once_under_gnome(clock):
+    """Under GNOME, as under Plasma, the program ends within 300 ms of the
+    window manager's close (_NET_CLOSE_WINDOW), with exit code 0: nothing
+    it started holds it."""
+    asked = time.monotonic()
+    clock.x.request_close(clock.xwindow)
+    try:
+        code = clock.process.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program still runs 3 s after the window manager closed its window") from None
+    took = time.monotonic() - asked
+    assert code == 0, "exit code"
+    assert took <= 0.3, f"the program ended {took:.2f} s after the close"
 
 
 @pytest.mark.openbox

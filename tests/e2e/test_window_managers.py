@@ -1,6 +1,6 @@
 """The window as window managers and desktops show it: its tile under a
-tiling compositor, its size with the frame under a floating window manager,
-its icon in every size."""
+tiling compositor, its size with the frame under a floating window manager
+and inside the frame KWin draws on Wayland, its icon in every size."""
 
 import time
 
@@ -8,6 +8,7 @@ import pytest
 
 import session
 from sway import sway_view
+from wayland_protocol import window_geometries
 
 
 
@@ -40,6 +41,30 @@ def test_floating_window_keeps_its_designed_size(clock):
     while outer_size(clock) != designed and time.monotonic() < end:
         time.sleep(0.05)
     assert outer_size(clock) == designed, "the size with the frame"
+
+
+# Regression: a frame that the compositor draws is never told to the
+# client, which took the designed outer size for its own: 286 x 163 inside
+# KWin's title bar, a strip blank under the button.
+@pytest.mark.kwin_wayland
+@pytest.mark.environment(WAYLAND_DEBUG="1")
+def test_window_holds_just_its_controls_in_the_frame_kwin_draws(capfd, clock):
+    """Under KWin on Wayland, which draws the window's frame itself, the
+    window is from its first frame the size its controls need, 286 x 137,
+    and every control lies inside it."""
+    client = (286, 137)
+    sizes = window_geometries(capfd.readouterr().err)
+    assert sizes and set(sizes) == {client}, f"the window's sizes, first to last: {sizes}"
+    assert clock.dt.size(clock.window) == client, "the window's size to AT-SPI"
+    # On the desktop: Qt 6.4 gives window coordinates a size grown by the
+    # window's place.
+    desktop = clock.dt.pyatspi.DESKTOP_COORDS
+    window = clock.window.queryComponent().getExtents(desktop)
+    for control in [clock.edit1, clock.picker, clock.edit2, *clock.fields, clock.button]:
+        e = control.queryComponent().getExtents(desktop)
+        left, top = e.x - window.x, e.y - window.y
+        assert left >= 0 and top >= 0 and left + e.width <= client[0] and top + e.height <= client[1], \
+            f"{clock.dt.name(control)} at {(left, top, e.width, e.height)} is not inside the window"
 
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)  # title bars to software centres
