@@ -155,6 +155,9 @@ void PlaceOver(QWidget& box, const QWidget* owner) {
 class Box : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
+    // winId() would give every control of the owner a native window too:
+    // on Wayland a subsurface that Qt 6.4 never repaints on a new palette.
+    using QMessageBox::create;
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -188,7 +191,7 @@ void RunExceptionBox(const QString& caption, const QString& message, QWidget* ow
     // Window managers learn of a modal window from its state, set before it
     // is mapped: Qt's modality, which would set it, also drops the close
     // requests of the windows it blocks.
-    box.winId();
+    box.create();
     QWindow& window = *box.windowHandle();
     MarkModal(window);
     // Fixed in size, as it will show, so that the window manager frames it

@@ -231,6 +231,21 @@ TEST_F(Boxes, BlockTheOtherWindowsAndGiveTheActivationBack) {
     EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Widget());
 }
 
+// A native window for each control would be, on Wayland, a subsurface that
+// Qt never repaints: a change of the palette left the old colours on screen.
+TEST_F(Boxes, LeaveTheControlsOfTheirWindowWithoutWindowsOfTheirOwn) {
+    TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    BoxReader boxes;
+    app.HandleException(EConvertError("x"));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    for (const QWidget* control : form->Widget()->findChildren<QWidget*>())
+        EXPECT_FALSE(control->internalWinId()) << control->metaObject()->className();
+}
+
 TEST_F(Boxes, TicksGoOnWhileABoxIsOpenAndTheirFailuresOpenNoSecond) {
     TApplication app(noArgs, nullptr, "countdown", ReferenceSettings());
     TTestForm* form = nullptr;
