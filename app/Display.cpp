@@ -1,5 +1,7 @@
 #include "Display.h"
 
+#include "PlatformChoice.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -55,7 +57,7 @@ std::vector<std::string> TriedPlatforms() {
         start = end + 1;
     }
     if (names.empty()) {
-        if (!Env("WAYLAND_DISPLAY").empty() || Env("XDG_SESSION_TYPE") == "wayland") names.push_back("wayland");
+        if (QtTriesWaylandFirst(SessionOfEnvironment())) names.push_back("wayland");
         names.push_back("xcb");
     }
     return names;

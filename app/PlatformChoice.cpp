@@ -46,15 +46,18 @@ Session SessionOfEnvironment() {
             Env("DISPLAY")};
 }
 
+bool QtTriesWaylandFirst(const Session& session) {
+    return !session.waylandDisplay.empty() || session.sessionType == "wayland";
+}
+
 std::optional<std::string> PlatformToAskFor(const Session& session, std::span<const char* const> args,
                                             const QVersionNumber& qt) {
     // Qt 6.8 draws Adwaita's frame and asks for modal dialogs (xdg-dialog-v1).
     if (qt >= QVersionNumber(6, 8)) return std::nullopt;
     // An empty QT_QPA_PLATFORM is no choice to Qt either.
     if (!session.qpaPlatform.empty() || NamesPlatform(args)) return std::nullopt;
-    // Where Qt would try Wayland first.
-    const bool wayland = !session.waylandDisplay.empty() || session.sessionType == "wayland";
-    if (!wayland || session.display.empty() || !ListsGnome(session.currentDesktop)) return std::nullopt;
+    if (!QtTriesWaylandFirst(session) || session.display.empty() || !ListsGnome(session.currentDesktop))
+        return std::nullopt;
     // Wayland still, should Xwayland not answer.
     return "xcb;wayland";
 }

@@ -24,6 +24,10 @@ struct Session {
 
 Session SessionOfEnvironment();
 
+// Whether Qt, left to choose, tries Wayland first: the session points at a
+// compositor.
+bool QtTriesWaylandFirst(const Session& session);
+
 // The platforms to ask Qt for, in the order Qt is to try them as
 // QT_QPA_PLATFORM would name them ("xcb;wayland"), or none to leave the
 // choice to Qt. `args` are the program's arguments, its name first; `qt` is
