@@ -49,19 +49,17 @@ def pump():
         ctx.iteration(False)
 
 
+def name_has_owner(name):
+    """Whether a process has taken name on the session bus."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                          GLib.Variant("(s)", (name,)), None, Gio.DBusCallFlags.NONE, 1000, None)
+    return reply.unpack()[0]
+
+
 def start_accessibility_bus():
     launcher = spawn([AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-    def launcher_on_the_bus():
-        # Asked earlier, the session bus would start a second launcher.
-        reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                              "org.freedesktop.DBus", "NameHasOwner",
-                              GLib.Variant("(s)", ("org.a11y.Bus",)), None,
-                              Gio.DBusCallFlags.NONE, 1000, None)
-        return reply.unpack()[0]
 
     def registry_answers():
         try:
@@ -69,7 +67,8 @@ def start_accessibility_bus():
             return True
         except GLib.Error:
             return False
-    wait_for("the accessibility bus", launcher_on_the_bus, timeout=5.0)
+    # Asked earlier, the session bus would start a second launcher.
+    wait_for("the accessibility bus", lambda: name_has_owner("org.a11y.Bus"), timeout=5.0)
     wait_for("the accessibility registry", registry_answers, timeout=5.0)
     return launcher
 

@@ -7,7 +7,6 @@ as GNOME's Settings → Appearance does."""
 import os
 import shutil
 import subprocess
-import time
 
 import session
 
@@ -15,7 +14,7 @@ PORTAL = "/usr/libexec/xdg-desktop-portal"
 GTK_BACKEND = "/usr/libexec/xdg-desktop-portal-gtk"
 DCONF = "/usr/libexec/dconf-service"
 GTK_PORTAL_FILE = "/usr/share/xdg-desktop-portal/portals/gtk.portal"
-NEEDS = (PORTAL, GTK_BACKEND, DCONF, GTK_PORTAL_FILE, "gsettings", "gdbus")
+NEEDS = (PORTAL, GTK_BACKEND, DCONF, GTK_PORTAL_FILE, "gsettings")
 
 # What GNOME's Settings writes: "default", "prefer-dark" or "prefer-light".
 SCHEME = ("org.gnome.desktop.interface", "color-scheme")
@@ -39,21 +38,10 @@ class Portal:
         self._start([PORTAL], "org.freedesktop.portal.Desktop")
 
     def _start(self, argv, name, timeout=10.0):
+        import desktop  # gi: for playing, which collecting does without
         process = session.spawn(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        end = time.monotonic() + timeout
-        while not self._owned(name):
-            if process.poll() is not None:
-                raise RuntimeError(f"{argv[0]} exited with {process.returncode}")
-            if time.monotonic() > end:
-                raise RuntimeError(f"{argv[0]} did not take {name} on the bus in time")
-            time.sleep(0.05)
-
-    def _owned(self, name):
-        reply = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
-                                "--object-path", "/org/freedesktop/DBus", "--method",
-                                "org.freedesktop.DBus.NameHasOwner", name],
-                               env=self.env, capture_output=True, text=True, timeout=5)
-        return reply.stdout.strip() == "(true,)"
+        session.wait_until_ready(process, argv[0], lambda: desktop.name_has_owner(name), f"take {name} on the bus",
+                                 timeout)
 
     def set_scheme(self, scheme):
         subprocess.run(["gsettings", "set", *SCHEME, scheme], env=self.env, check=True, timeout=10)

@@ -59,6 +59,20 @@ def spawn(argv, **kwargs):
     return subprocess.Popen(argv, preexec_fn=_die_with_parent, **kwargs)
 
 
+def wait_until_ready(process, name, ready, doing, timeout):
+    """Waits while process runs until ready() gives something true, and
+    returns that; raises RuntimeError where process exits first ("NAME
+    exited with N") or the time runs out ("NAME did not DOING in time")."""
+    end = time.monotonic() + timeout
+    while not (result := ready()):
+        if process.poll() is not None:
+            raise RuntimeError(f"{name} exited with {process.returncode}")
+        if time.monotonic() > end:
+            raise RuntimeError(f"{name} did not {doing} in time")
+        time.sleep(0.02)
+    return result
+
+
 def descendants():
     """The processes below this one, zombies not yet reaped among them."""
     return psutil.Process().children(recursive=True)
@@ -181,14 +195,9 @@ def start_window_manager(argv, env, timeout=10.0):
     wm = spawn(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     x = xdisplay.Display(env["DISPLAY"])
     check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
-    end = time.monotonic() + timeout
     try:
-        while x.screen().root.get_full_property(check, X.AnyPropertyType) is None:
-            if wm.poll() is not None:
-                raise RuntimeError(f"{name} exited with {wm.returncode}")
-            if time.monotonic() > end:
-                raise RuntimeError(f"{name} did not take the screen in time")
-            time.sleep(0.05)
+        wait_until_ready(wm, name, lambda: x.screen().root.get_full_property(check, X.AnyPropertyType) is not None,
+                         "take the screen", timeout)
     finally:
         x.close()
     return wm
@@ -237,13 +246,7 @@ def start_weston(folder, env, timeout=10.0):
                     "--no-config", "--idle-time=0", f"--log={os.path.join(runtime, 'weston.log')}"],
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     path = os.path.join(runtime, WAYLAND_SOCKET)
-    end = time.monotonic() + timeout
-    while not answers(path):
-        if weston.poll() is not None:
-            raise RuntimeError(f"weston exited with {weston.returncode}")
-        if time.monotonic() > end:
-            raise RuntimeError("weston did not open its socket in time")
-        time.sleep(0.02)
+    wait_until_ready(weston, "weston", lambda: answers(path), "open its socket", timeout)
     return {"WAYLAND_DISPLAY": WAYLAND_SOCKET}
 
 
@@ -267,19 +270,17 @@ def start_sway(folder, env, timeout=10.0):
     env = {"PATH": os.environ["PATH"], "HOME": folder, "XDG_RUNTIME_DIR": folder,
            "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1"}
     sway = spawn(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    end = time.monotonic() + timeout
-    while True:
+
+    def sockets():
         # It names its sockets itself: wayland-N, sway-ipc.UID.PID.sock.
         names = os.listdir(folder)
         wayland = [os.path.join(folder, n) for n in names if re.fullmatch(r"wayland-\d+", n)]
         ipc = [os.path.join(folder, n) for n in names if n.startswith("sway-ipc.") and n.endswith(".sock")]
         if wayland and ipc and answers(wayland[0]) and answers(ipc[0]):
             return {"WAYLAND_DISPLAY": wayland[0], "SWAYSOCK": ipc[0]}
-        if sway.poll() is not None:
-            raise RuntimeError(f"sway exited with {sway.returncode}")
-        if time.monotonic() > end:
-            raise RuntimeError("sway did not open its sockets in time")
-        time.sleep(0.02)
+        return None
+
+    return wait_until_ready(sway, "sway", sockets, "open its sockets", timeout)
 
 
 def start_mutter(folder, env, timeout=20.0):
@@ -293,13 +294,7 @@ def start_mutter(folder, env, timeout=20.0):
                     "--virtual-monitor", "1280x800", "--",
                     "sh", "-c", f'env > "{told}.new" && mv "{told}.new" "{told}" && exec sleep infinity'],
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    end = time.monotonic() + timeout
-    while not os.path.exists(told):
-        if mutter.poll() is not None:
-            raise RuntimeError(f"mutter exited with {mutter.returncode}")
-        if time.monotonic() > end:
-            raise RuntimeError("mutter did not start its Xwayland in time")
-        time.sleep(0.05)
+    wait_until_ready(mutter, "mutter", lambda: os.path.exists(told), "start its Xwayland", timeout)
     with open(told) as f:
         given = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
     return {"DISPLAY": given["DISPLAY"], "XAUTHORITY": given["XAUTHORITY"], "WAYLAND_DISPLAY": WAYLAND_SOCKET,
@@ -318,13 +313,7 @@ def start_kwin_wayland(folder, env, timeout=20.0):
                   "--height", "800"], env=dict(env, KWIN_COMPOSE="Q"),
                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     path = os.path.join(env["XDG_RUNTIME_DIR"], WAYLAND_SOCKET)
-    end = time.monotonic() + timeout
-    while not answers(path):
-        if kwin.poll() is not None:
-            raise RuntimeError(f"kwin_wayland exited with {kwin.returncode}")
-        if time.monotonic() > end:
-            raise RuntimeError("kwin_wayland did not open its socket in time")
-        time.sleep(0.05)
+    wait_until_ready(kwin, "kwin_wayland", lambda: answers(path), "open its socket", timeout)
     return {"WAYLAND_DISPLAY": WAYLAND_SOCKET, "XDG_CURRENT_DESKTOP": "KDE", "XDG_SESSION_TYPE": "wayland"}
 
 
