@@ -43,6 +43,7 @@ protected:
         QEventLoop loop;
         QTimer end;
         end.setSingleShot(true);
+        end.setTimerType(Qt::PreciseTimer);  // a coarse one may end it 5 % early
         QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
         end.start(msecs);
         const std::uint64_t before = bench::Allocations();
