@@ -177,6 +177,12 @@ void RunExceptionBox(const QString& caption, const QString& message, QWidget* ow
     [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(BoxAccessibleFactory), true);
     Box box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
     box.setObjectName(QLatin1String(BoxName));
+    // Qt 6.8 asks for the box's accessible while the box is being built,
+    // before it has its name, and keeps what it got: that one goes, and the
+    // next question is answered by the factory.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&box);
+        made && !dynamic_cast<BoxAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     // A message holds what the user typed: never markup.
     box.setTextFormat(Qt::PlainText);
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
