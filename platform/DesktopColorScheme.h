@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's preferred colour scheme, as the XDG desktop portal tells it
 // (org.freedesktop.appearance color-scheme, which GNOME's and Plasma's
-// portals serve), at start and whenever it changes.
+// portals serve), at start and whenever it changes: from Qt 6.5 as Qt reads
+// it (QStyleHints::colorScheme), before as the program asks the portal.
 
 #include <functional>
 #include <memory>
