@@ -50,10 +50,7 @@ bool QtTriesWaylandFirst(const Session& session) {
     return !session.waylandDisplay.empty() || session.sessionType == "wayland";
 }
 
-std::optional<std::string> PlatformToAskFor(const Session& session, std::span<const char* const> args,
-                                            const QVersionNumber& qt) {
-    // Qt 6.8 draws Adwaita's frame and asks for modal dialogs (xdg-dialog-v1).
-    if (qt >= QVersionNumber(6, 8)) return std::nullopt;
+std::optional<std::string> PlatformToAskFor(const Session& session, std::span<const char* const> args) {
     // An empty QT_QPA_PLATFORM is no choice to Qt either.
     if (!session.qpaPlatform.empty() || NamesPlatform(args)) return std::nullopt;
     if (!QtTriesWaylandFirst(session) || session.display.empty() || !ListsGnome(session.currentDesktop))

@@ -1,13 +1,13 @@
 #pragma once
 // Which of Qt's platforms the program asks for, before Qt chooses one.
 //
-// Under GNOME on Wayland, Qt before 6.8 has no way to ask Mutter for the
-// frame it draws around its other windows, nor for a modal dialog: the
-// window would get Qt's own title bar and the error box would be a window of
-// its own. There, where Xwayland serves, the program runs on X11, as Qt 5
-// did. Everywhere else, or where the user named a platform, Qt chooses.
-
-#include <QVersionNumber>
+// Under GNOME on Wayland, Qt draws its own title bar, and the error box is a
+// window of its own, not a modal dialog attached to the clock's: Qt before
+// 6.8 cannot ask Mutter for a dialog, and Qt 6.8 asks only for a box Qt
+// itself holds modal, which would drop the close requests of the window
+// under it. A window there also wakes several times as often as on X11.
+// There, where Xwayland serves, the program runs on X11, as Qt 5 did.
+// Everywhere else, or where the user named a platform, Qt chooses.
 
 #include <optional>
 #include <span>
@@ -30,7 +30,5 @@ bool QtTriesWaylandFirst(const Session& session);
 
 // The platforms to ask Qt for, in the order Qt is to try them as
 // QT_QPA_PLATFORM would name them ("xcb;wayland"), or none to leave the
-// choice to Qt. `args` are the program's arguments, its name first; `qt` is
-// the version of the Qt it runs on.
-std::optional<std::string> PlatformToAskFor(const Session& session, std::span<const char* const> args,
-                                            const QVersionNumber& qt);
+// choice to Qt. `args` are the program's arguments, its name first.
+std::optional<std::string> PlatformToAskFor(const Session& session, std::span<const char* const> args);

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QVersionNumber>
 #include <QWidget>
 
 #include <optional>
@@ -48,9 +47,8 @@ std::vector<char*> ArgumentsAsking(std::span<char*> args, std::optional<std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::string> platform = PlatformToAskFor(
-        SessionOfEnvironment(), std::span<const char* const>(argv, static_cast<std::size_t>(argc)),
-        QVersionNumber::fromString(QLatin1String(qVersion())));
+    std::optional<std::string> platform =
+        PlatformToAskFor(SessionOfEnvironment(), std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
     ExitPlainlyWithoutDisplay(platform);
     std::vector<char*> args = ArgumentsAsking(std::span<char*>(argv, static_cast<std::size_t>(argc)), platform);
     int count = static_cast<int>(args.size()) - 1;
