@@ -5,13 +5,16 @@ hidden, on X11 and on Wayland, with accessibility on.
 Each run starts, one after the other, the desktop sessions the end-to-end
 tests start (tests/e2e/session.py: its own display server and session bus,
 the AT-SPI bus; the programs with Qt's accessibility on): Xvfb with openbox,
-a headless Weston and a headless sway. In each, all programs run at once on
+a headless Weston, a headless sway, and GNOME's Mutter, the programs on
+X11 through Xwayland there and the countdown on Wayland too. In each, all programs run at once on
 the one display and are sampled over the same whole seconds:
 - floor: a bare Qt window with an empty 10 ms timer;
 - one text: a bare Qt window whose time of day is written at each whole
   second by a single-shot timer aimed at it;
 - two texts: the same, its seconds written too, at each half second;
-- countdown, and with --before the clock as it was.
+- countdown, and with --before the clock as it was;
+- under Mutter, the countdown on Wayland, whose limit is the countdown's
+  on X11 beside it.
 
 The clocks are first stopped, then counting down to an end half a second
 off the clock's seconds (stopped and started again half way through a
@@ -52,11 +55,18 @@ FLOORS = {FLOOR: [], ONE_TEXT: ["--texts", "1"], TWO_TEXTS: ["--texts", "2"]}
 # The cases, in the order they are played in a session and printed.
 STOPPED, COUNTING, CARET, HIDDEN = "shown, stopped", "shown, counting", \
     "shown, counting, the focus in a field (its caret blinks)", "hidden, counting"
-DISPLAYS = {  # display server: its name in the table, the cases it plays
-    session.OPENBOX: ("openbox (X11)", (STOPPED, COUNTING, CARET, HIDDEN)),
-    session.WAYLAND: ("Weston (Wayland)", (STOPPED, COUNTING)),
-    session.SWAY: ("sway (Wayland)", (HIDDEN,)),
+Run = namedtuple("Run", "display platform name cases")
+# Each run: its session's display server, Qt's platform there, its name in
+# the table, the cases it plays.
+RUNS = {
+    "openbox": Run(session.OPENBOX, "xcb", "openbox (X11)", (STOPPED, COUNTING, CARET, HIDDEN)),
+    "weston": Run(session.WAYLAND, "wayland", "Weston (Wayland)", (STOPPED, COUNTING)),
+    "sway": Run(session.SWAY, "wayland", "sway (Wayland)", (HIDDEN,)),
+    "mutter": Run(session.GNOME, "xcb", "Mutter (X11 through Xwayland)", (STOPPED, COUNTING)),
 }
+# The countdown on Wayland beside the one on X11, where the run has both.
+ON_WAYLAND = "countdown on Wayland"
+BESIDE_X11 = {"mutter"}
 HIDDEN_AS = {session.OPENBOX: "minimised", session.SWAY: "on another workspace"}
 
 # Qt's own timers fire a few times some 20 to 30 s after a window is
@@ -131,22 +141,24 @@ def rates(processes, seconds):
     return [dict(wakes=f["wakes"], cpu=f["cpu"] / 60, preempted=f["preempted"]) for f in figures]
 
 
-def play(display, config, out):
-    """Plays the display's cases; writes {case: {column: figures}} to out."""
+def play(run, config, out):
+    """Plays the run's cases; writes {case: {column: figures}} to out."""
     import desktop as dt
     import driver
     dt.start_accessibility_bus()
-    platform = "xcb" if display == session.OPENBOX else "wayland"
+    display, platform = RUNS[run].display, RUNS[run].platform
+    listed = config["programs"] + ([[ON_WAYLAND, config["countdown"]]] if run in BESIDE_X11 else [])
     names, programs = [], []
-    for name, argv in config["programs"]:
+    for name, argv in listed:
         names.append(name)
-        programs.append(Floor(dt, argv, platform) if name in FLOORS else driver.Clock(dt, argv[0], platform))
+        programs.append(Floor(dt, argv, platform) if name in FLOORS else
+                        driver.Clock(dt, argv[0], "wayland" if name == ON_WAYLAND else platform))
     processes = [p.process for p in programs]
     clocks = [p for n, p in zip(names, programs) if n not in FLOORS]
     seconds = config["seconds"]
     figures = {}
     time.sleep(STARTED)
-    for case in DISPLAYS[display][1]:
+    for case in RUNS[run].cases:
         if case != STOPPED and clocks[0].caption() != STOP:
             start_counting(dt, clocks)
             time.sleep(1)
@@ -171,59 +183,65 @@ def play(display, config, out):
 
 # --- outside ------------------------------------------------------------------
 
-def run_session(display, config):
+def run_session(run, config):
     with tempfile.TemporaryDirectory(prefix="bench-wakeups-") as folder:
         out = os.path.join(folder, "figures.json")
-        cases = len(DISPLAYS[display][1]) + 1
-        code = session.run_outer([sys.executable, os.path.abspath(__file__), "--inner", display,
+        cases = len(RUNS[run].cases) + 1
+        code = session.run_outer([sys.executable, os.path.abspath(__file__), "--inner", run,
                                   json.dumps(config), out],
-                                 timeout=SETTLE + STARTED + 60 + cases * config["seconds"] * 2, display=display)
+                                 timeout=SETTLE + STARTED + 60 + cases * config["seconds"] * 2,
+                                 display=RUNS[run].display)
         if code != 0 or not os.path.exists(out):
-            raise RuntimeError(f"the session on {display} failed ({code})")
+            raise RuntimeError(f"the session of {run} failed ({code})")
         with open(out) as f:
             return json.load(f)
 
 
-def row_label(display, case):
-    name = DISPLAYS[display][0]
+def row_label(run, case):
+    name, display = RUNS[run].name, RUNS[run].display
     return f"{name}, {case.replace('hidden', HIDDEN_AS[display])}" if case == HIDDEN else f"{name}, {case}"
 
 
 def print_table(columns, runs, seconds):
-    """runs: [{display: {case: {column: figures}}}]."""
-    def median(display, case, column, key):
-        values = [r[display][case][column][key] for r in runs if column in r[display][case]]
+    """runs: [{run: {case: {column: figures}}}]."""
+    def median(run, case, column, key):
+        values = [r[run][case][column][key] for r in runs if column in r[run][case]]
         return statistics.median(values) if values else None
 
     print("| wake-ups a second (CPU, ms a second), median of %d runs | " % len(runs)
           + " | ".join(columns) + " | countdown by run | target |")
     print("|---|" + "---|" * (len(columns) + 2))
     worst_preempted = 0.0
-    for display, (_, cases) in DISPLAYS.items():
-        for case in cases:
+    for run in runs[0]:
+        for case in RUNS[run].cases:
             cells = []
             for column in columns:
-                wakes = median(display, case, column, "wakes")
+                wakes = median(run, case, column, "wakes")
                 if wakes is None:
                     cells.append("—")
                     continue
-                cells.append(f"{wakes:.1f} ({median(display, case, column, 'cpu'):.2f})")
-                worst_preempted = max(worst_preempted, median(display, case, column, "preempted"))
-            by_run = ", ".join(f"{r[display][case][COUNTDOWN]['wakes']:.1f}" for r in runs)
+                cells.append(f"{wakes:.1f} ({median(run, case, column, 'cpu'):.2f})")
+                worst_preempted = max(worst_preempted, median(run, case, column, "preempted"))
+            by_run = ", ".join(f"{r[run][case][COUNTDOWN]['wakes']:.1f}" for r in runs)
             verdicts = []
             if case in TARGETS:
-                limit = median(display, case, TARGETS[case], "wakes") * 1.3 + 1
-                verdicts.append(f"≤ {limit:.1f}: " + ("met" if median(display, case, COUNTDOWN, "wakes") <= limit
+                limit = median(run, case, TARGETS[case], "wakes") * 1.3 + 1
+                verdicts.append(f"≤ {limit:.1f}: " + ("met" if median(run, case, COUNTDOWN, "wakes") <= limit
                                                        else "missed"))
+            if run in BESIDE_X11:
+                limit = median(run, case, COUNTDOWN, "wakes") * 1.3 + 1
+                verdicts.append(f"on Wayland ≤ {limit:.1f}: "
+                                + ("met" if median(run, case, ON_WAYLAND, "wakes") <= limit else "missed"))
             if case != CARET and BEFORE in columns:
-                cpu, before = median(display, case, COUNTDOWN, "cpu"), median(display, case, BEFORE, "cpu")
+                cpu, before = median(run, case, COUNTDOWN, "cpu"), median(run, case, BEFORE, "cpu")
                 verdicts.append("CPU ≤ before's: " + ("met" if cpu <= before else "missed"))
-            print(f"| {row_label(display, case)} | " + " | ".join(cells) + f" | {by_run} | {'; '.join(verdicts)} |")
+            print(f"| {row_label(run, case)} | " + " | ".join(cells) + f" | {by_run} | {'; '.join(verdicts)} |")
     print()
     print(f"Each case sampled over {seconds:g} whole seconds, all programs at once on one display, with "
           f"accessibility on; hidden ones from {SETTLE} s after hiding. Of the wake-ups, involuntary switches "
           f"(another process took the core): at most {worst_preempted:.2f} a second in any cell. The targets: "
-          f"stopped, the one-text floor × 1.3 + 1; counting, the two-text floor × 1.3 + 1.")
+          f"stopped, the one-text floor × 1.3 + 1; counting, the two-text floor × 1.3 + 1; on Wayland, the "
+          f"countdown on X11 beside it × 1.3 + 1.")
 
 
 def main():
@@ -236,6 +254,7 @@ def main():
     ap.add_argument("--before", help="the clock as it was, measured beside it")
     ap.add_argument("--seconds", type=float, default=20, help="sampling time of each case (default 20)")
     ap.add_argument("--runs", type=int, default=3, help="runs, whose medians are shown (default 3)")
+    ap.add_argument("--only", nargs="+", choices=RUNS, default=list(RUNS), help="the sessions to play (default all)")
     args = ap.parse_args()
 
     floor = os.path.abspath(args.floor)
@@ -243,10 +262,11 @@ def main():
     programs.append([COUNTDOWN, [os.path.abspath(args.countdown)]])
     if args.before:
         programs.append([BEFORE, [os.path.abspath(args.before)]])
-    config = dict(programs=programs, seconds=args.seconds)
+    config = dict(programs=programs, countdown=[os.path.abspath(args.countdown)], seconds=args.seconds)
     load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
-    runs = [{display: run_session(display, config) for display in DISPLAYS} for _ in range(args.runs)]
-    print_table([name for name, _ in programs], runs, args.seconds)
+    runs = [{run: run_session(run, config) for run in args.only} for _ in range(args.runs)]
+    columns = [name for name, _ in programs] + ([ON_WAYLAND] if BESIDE_X11 & set(args.only) else [])
+    print_table(columns, runs, args.seconds)
     print(f"Load average {load} at the start, "
           + ", ".join(f"{x:.1f}" for x in os.getloadavg()) + " at the end.")
     return 0
