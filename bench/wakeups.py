@@ -88,7 +88,10 @@ class Floor:
     """A floor program, up to its accessible window and line edits."""
 
     def __init__(self, dt, argv, platform):
-        self.process = session.spawn(argv, env=dt.program_environment(platform))
+        # As the clock does: the GTK that Qt's GTK 3 theme starts under GNOME
+        # would register an empty accessible application beside Qt's.
+        env = dict(dt.program_environment(platform), NO_AT_BRIDGE="1")
+        self.process = session.spawn(argv, env=env)
         app = dt.find_application(self.process.pid)
         self.window = dt.window_named(app, "floor")
         self.fields = [a for a in dt.descendants(self.window) if dt.role(a) == dt.pyatspi.ROLE_TEXT]
