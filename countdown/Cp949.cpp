@@ -1,7 +1,9 @@
 #include "Cp949.h"
 
 #include <bit>
+#include <cerrno>
 #include <iconv.h>
+#include <system_error>
 
 namespace {
 
@@ -15,7 +17,7 @@ const char* NativeUtf16() { return std::endian::native == std::endian::little ? 
 // shift state, but a failed call may leave one half-read character behind).
 class Iconv {
 public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)), error_(Valid() ? 0 : errno) {}
     ~Iconv() {
         if (Valid()) iconv_close(cd_);
     }
@@ -23,6 +25,8 @@ public:
     Iconv& operator=(const Iconv&) = delete;
 
     bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // Why it could not be opened; 0 once open.
+    int Error() const { return error_; }
 
     // Converts all `inBytes` of `in` into `out` (which has room for
     // `outBytes`); false when any of it fails or the C library lacks either
@@ -44,6 +48,7 @@ public:
 
 private:
     iconv_t cd_;
+    int error_;
 };
 
 // The two descriptors of the toolkit's edge, opened once per thread.
@@ -155,6 +160,7 @@ std::string Utf16ToCp949(std::u16string_view text) {
 std::optional<std::string> ToCp949(std::string_view text, const char* codeset) {
     if (IsAscii(text)) return std::string(text);
     Iconv cd("CP949", codeset);
+    if (!cd.Valid()) throw std::system_error(cd.Error(), std::generic_category(), "iconv_open");
     // A character of any code set takes at most two bytes in code page 949.
     std::string out(text.size() * 2 + 8, '\0');
     std::size_t n = 0;

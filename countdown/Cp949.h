@@ -32,4 +32,7 @@ std::string Utf16ToCp949(std::u16string_view text);
 
 // Text of the C library's code set `codeset` (nl_langinfo's CODESET) in code
 // page 949; nullopt when any of it does not convert. ASCII passes as it is.
+// Throws std::system_error (iconv_open's errno) where the conversion cannot
+// start: the C library lacks a code set, or the system refused it a
+// descriptor for its module or memory (glibc says EINVAL for both).
 std::optional<std::string> ToCp949(std::string_view text, const char* codeset);

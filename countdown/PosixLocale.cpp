@@ -21,6 +21,7 @@
 #include <locale.h>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -86,7 +87,13 @@ std::optional<AnsiString> PosixLocale::Query(LocaleItem item, std::size_t capaci
             raw = ItemFromFormats(item, nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc));
     }
     if (!raw) return std::nullopt;
-    const std::optional<std::string> converted = ToCp949(*raw, nl_langinfo_l(CODESET, loc));
+    std::optional<std::string> converted;
+    try {
+        converted = ToCp949(*raw, nl_langinfo_l(CODESET, loc));
+    } catch (const std::system_error&) {
+        // Without its conversion, the item is as unknown as one that does
+        // not convert.
+    }
     if (!converted) return std::nullopt;
     return Fit(*converted, capacity);
 }

@@ -1,10 +1,12 @@
 #include "DesignValue.h"
 
 #include "Cp949.h"
+#include "Errors.h"
 #include "Exceptions.h"
 
 #include <charconv>
 #include <optional>
+#include <system_error>
 
 int DesignValue::AsInt() const {
     int v = 0;
@@ -33,8 +35,15 @@ const std::string& DesignValue::AsIdent() const {
 
 AnsiString DesignValue::AsString() const {
     if (kind != Kind::String) throw Exception("Invalid property value");
+    std::optional<std::string> bytes;
+    try {
+        bytes = ToCp949(text, "UTF-8");
+    } catch (const std::system_error&) {
+        // UTF-8 and code page 949 are always there: the system refused the
+        // conversion what it needs, and the design's text is sound.
+        throw EOutOfResources("Not enough resources to convert the text");
+    }
     // A text the window could not show is a fault of the design.
-    std::optional<std::string> bytes = ToCp949(text, "UTF-8");
     if (!bytes) throw Exception("Invalid property value");
     return AnsiString(std::move(*bytes));
 }

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -132,9 +137,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CodesetCase{"Utf8Hangul", "\xEC\x98\xA4\xEC\xA0\x84", "UTF-8", KoreanAM},
                       CodesetCase{"EucKrIsCp949Already", KoreanAM, "EUC-KR", KoreanAM},
                       CodesetCase{"AsciiPassesAnyCodeset", "a.m.", "NO-SUCH-CODESET", "a.m."},
-                      CodesetCase{"UnknownCodeset", "\xEC\x98\xA4", "NO-SUCH-CODESET", std::nullopt},
                       CodesetCase{"NotInCodePage949", "caf\xC3\xA9", "UTF-8", std::nullopt},
                       CodesetCase{"InvalidUtf8", "\xEC\x98", "UTF-8", std::nullopt}),
     rows::ByName());
+
+TEST(FromCodesetUnopened, ThrowsForACodesetTheCLibraryLacks) {
+    EXPECT_THROW(ToCp949("\xEC\x98\xA4", "NO-SUCH-CODESET"), std::system_error);
+}
+
+// Regression: with no descriptor left for the conversion's module, the text
+// was taken for one that does not convert. In a child, whose limit of open
+// files is the next descriptor, on a code set this process has not loaded.
+TEST(FromCodesetUnopened, ThrowsWhereTheSystemRefusesTheModule) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const int next = open("/dev/null", O_RDONLY);
+        close(next);
+        const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+        if (next < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
+        try {
+            ToCp949("\xE1", "ISO-8859-7");
+        } catch (const std::system_error&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no refusal; 3: the limit not set";
+}
 
 }  // namespace
