@@ -67,6 +67,21 @@ def test_window_holds_just_its_controls_in_the_frame_kwin_draws(capfd, clock):
             f"{clock.dt.name(control)} at {(left, top, e.width, e.height)} is not inside the window"
 
 
+# Regression: under Mutter 48, which draws its X11 frames from a process of
+# its own, the client kept the designed outer size, 286 x 163 inside a 37 px
+# title bar, a strip blank under the button.
+@pytest.mark.gnome
+def test_window_holds_just_its_controls_in_mutters_frame(clock):
+    """Under GNOME, the window on X11 through Xwayland inside Mutter's frame
+    is the size its controls need, 286 x 137."""
+    client = (286, 137)
+    assert clock.x.frame_extents(clock.xwindow)[2] > 0, "Mutter's title bar"
+    end = time.monotonic() + 2
+    while clock.dt.size(clock.window) != client and time.monotonic() < end:
+        time.sleep(0.05)
+    assert clock.dt.size(clock.window) == client, "the window's size to AT-SPI"
+
+
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)  # title bars to software centres
 
 
