@@ -105,18 +105,16 @@ private:
         return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
     }
 
-    // The form fits its frame once, when the window system first tells it:
-    // on X11 when the window manager sets it, which it is asked to before
-    // the window is mapped; elsewhere at the first expose, which on Wayland
-    // follows the compositor's first configure, and with it a decoration Qt
-    // draws only where the compositor asks for one there.
+    // The form fits its frame as the window system tells it: on X11 each
+    // time the window manager sets it, which it is asked to before the
+    // window is mapped (Mutter 48 answers with no frame, then sets the one
+    // its frames' process draws); elsewhere at the first expose, which on
+    // Wayland follows the compositor's first configure, and with it a
+    // decoration Qt draws only where the compositor asks for one there.
+    // FitFrame keeps a size the window manager or the user has given.
     void WatchFrame() {
         QWindow& window = *windowHandle();
-        const auto fit = [this] {
-            if (fitted_) return;
-            fitted_ = true;
-            form_->FitFrame();
-        };
+        const auto fit = [this] { form_->FitFrame(); };
         frameWatch_ = std::make_unique<FrameExtentsWatch>(window, fit);
         if (IsX11())
             RequestFrameExtents(window);
@@ -126,7 +124,6 @@ private:
 
     TForm* form_;
     std::unique_ptr<FrameExtentsWatch> frameWatch_;
-    bool fitted_ = false;
     bool shownOnce_ = false;
 };
 
@@ -188,7 +185,9 @@ void TForm::ApplyBounds() {
 
 void TForm::FitFrame() {
     QWidget* w = Widget();
-    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    // Minimised is no size of its own: Mutter 48 tells the frame while the
+    // window still is, before it first shows.
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     // The designed size is a request: once the window manager has given the
     // window another (a tile, the user's resize), that one stands.
     if (w->size() != QSize(requestedWidth_, requestedHeight_)) return;
