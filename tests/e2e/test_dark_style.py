@@ -5,6 +5,7 @@ follows the setting as it changes while the clock runs, every text readable,
 its frame in the dark variant of Mutter's theme while it is dark; without a
 portal it is light and says nothing. Read from the screen."""
 
+import os
 import time
 
 import pytest
@@ -77,4 +78,8 @@ def test_without_a_portal_the_window_is_light_and_says_nothing(capfd, clock):
     the question that found no answer."""
     expect_style(clock, False, "no portal")
     time.sleep(0.5)  # past the bus's answer that no portal is there
-    assert capfd.readouterr().err == "", "the program's stderr"
+    # The stderr the program shares with this process, less what this
+    # process's own AT-SPI library says of it (GLib's "(process:PID)").
+    own = f"(process:{os.getpid()})"
+    said = [line for line in capfd.readouterr().err.splitlines() if line and not line.startswith(own)]
+    assert said == [], "the program's stderr"
