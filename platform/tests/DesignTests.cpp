@@ -8,8 +8,12 @@
 
 #include <QWidget>
 
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -147,6 +151,33 @@ TEST(DesignText, ValuesKeepTheirKindAndText) {
     EXPECT_EQ(d.settings[4].value.kind, DesignValue::Kind::Set);
     EXPECT_EQ(d.settings[4].value.text, "");
     EXPECT_EQ(d.settings[5].value.text, "x,y");
+}
+
+// Regression: with no descriptor left for the conversion's module, the text
+// read "Invalid property value". In a child that has converted nothing yet,
+// whose limit of open files is the next descriptor.
+TEST(DesignText, TextWhoseConversionTheSystemRefusesIsARefusedResource) {
+    const DesignValue hangul{DesignValue::Kind::String, "\xEC\x8B\x9C\xEA\xB0\x84"};
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const int next = open("/dev/null", O_RDONLY);
+        close(next);
+        const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+        if (next < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
+        try {
+            hangul.AsString();
+        } catch (const EOutOfResources&) {
+            _exit(0);
+        } catch (const Exception&) {
+            _exit(2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: converted; 2: another error; 3: the limit not set";
 }
 
 }  // namespace

@@ -15,5 +15,7 @@ struct DesignValue {
     double AsNumber() const;  // an integer or a number
     bool AsBool() const;      // True or False
     const std::string& AsIdent() const;
-    AnsiString AsString() const;  // in code page 949; one it cannot hold is refused too
+    // In code page 949; one it cannot hold is refused too. Raises
+    // EOutOfResources where the system refuses the conversion what it needs.
+    AnsiString AsString() const;
 };
