@@ -1,10 +1,10 @@
 #include "Alarm.h"
 
 #include "Errors.h"
+#include "WallClock.h"
 
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -16,11 +16,6 @@ namespace {
 
 using namespace std::chrono;
 
-timespec TimespecOf(nanoseconds t) {
-    const seconds whole = floor<seconds>(t);
-    return {static_cast<time_t>(whole.count()), static_cast<long>((t - whole).count())};
-}
-
 // TFD_TIMER_CANCEL_ON_SET: a read fails with ECANCELED once the clock is set
 // (date -s, an NTP step, the clock put right on resume) while the instant
 // is ahead, which an alarm aimed on the monotonic clock never learns.
@@ -31,17 +26,13 @@ public:
         if (fd_ >= 0) close(fd_);
     }
 
-    Instant Now() const override {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        return floor<milliseconds>(sys_seconds{seconds{now.tv_sec}} + nanoseconds{now.tv_nsec});
-    }
+    Instant Now() const override { return WallClockNow(); }
 
     Taken Set(Instant at) override {
         Open();
         const Instant now = Now();
         if (at <= now) {
-            ArmIn(0ns);
+            ArmIn(0ms);
             return Taken::AtInstant;
         }
         // An instant of 0 would disarm, one before it the kernel refuses.
@@ -75,9 +66,9 @@ private:
 
     // A span on the descriptor's own clock, which the kernel always takes;
     // 0 would disarm, so at once is its first nanosecond.
-    void ArmIn(nanoseconds span) {
+    void ArmIn(milliseconds span) {
         itimerspec spec{};
-        spec.it_value = TimespecOf(std::max(span, nanoseconds{1}));
+        spec.it_value = span > 0ms ? TimespecOf(span) : timespec{0, 1};
         timerfd_settime(fd_, 0, &spec, nullptr);
     }
 
