@@ -60,7 +60,7 @@ private:
     // 남은시간 as screen readers read it: the fields in one phrase.
     void DescribeRemainingTime();
     // When Timer1 has something to show next after `point`.
-    Instant NextTick(Instant point) const;
+    Instant NextChange(Instant point) const;
     // The user wrote over a text that a tick writes.
     void Overwritten();
 

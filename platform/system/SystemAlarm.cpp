@@ -18,7 +18,7 @@ using namespace std::chrono;
 
 // TFD_TIMER_CANCEL_ON_SET: a read fails with ECANCELED once the clock is set
 // (date -s, an NTP step, the clock put right on resume) while the instant
-// is ahead, which an alarm aimed on the monotonic clock never learns.
+// is ahead, which an alarm armed on the monotonic clock never learns.
 class TimerFdAlarm final : public Alarm {
 public:
     ~TimerFdAlarm() override {
@@ -28,26 +28,26 @@ public:
 
     Instant Now() const override { return WallClockNow(); }
 
-    Taken Set(Instant at) override {
+    Arming Arm(Instant at) override {
         Open();
         const Instant now = Now();
         if (at <= now) {
             ArmIn(0ms);
-            return Taken::AtInstant;
+            return Arming::OnWallClock;
         }
         // An instant of 0 would disarm, one before it the kernel refuses.
         if (at > Instant{}) {
             itimerspec spec{};
             spec.it_value = TimespecOf(at.time_since_epoch());
             if (timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0)
-                return Taken::AtInstant;
-            if (errno == ECANCELED) return Taken::ClockWasSet;
+                return Arming::OnWallClock;
+            if (errno == ECANCELED) return Arming::ClockWasSet;
         }
         ArmIn(at - now);
-        return Taken::AsSpan;
+        return Arming::ForSpan;
     }
 
-    void Cancel() override {
+    void Disarm() override {
         if (fd_ < 0) return;
         const itimerspec off{};
         timerfd_settime(fd_, 0, &off, nullptr);
@@ -72,7 +72,7 @@ private:
         timerfd_settime(fd_, 0, &spec, nullptr);
     }
 
-    // Either way the owner reads the clock again and aims anew; the read
+    // Either way the owner reads the clock again and rearms; the read
     // also ends the descriptor's readiness.
     void Read() {
         std::uint64_t expirations;

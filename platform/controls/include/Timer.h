@@ -1,7 +1,7 @@
 #pragma once
 // A timer component: ticks on the wall clock's grid of Interval
 // milliseconds while Interval is non-zero, Enabled is true and OnTimer is
-// bound; any change of the three aims it anew. It ticks at a point of the
+// bound; any change of the three rearms it. It ticks at a point of the
 // grid, never before it, so that a clock showing seconds shows each new
 // one within a tick of it; late ticks merge, they never queue.
 //
@@ -9,7 +9,7 @@
 // what it shows next changes names that moment, and the timer sleeps until
 // the first point at or after it: between changes nothing runs. A step of
 // the clock (set, or a resume from suspend) ticks at once, also where it
-// came just before the timer was aimed anew.
+// came just before the timer was rearmed.
 
 #include "Alarm.h"
 #include "Classes.h"
@@ -34,17 +34,17 @@ public:
     // The first instant after `point` at which the owner shows something
     // new, on the timer's clock. `point` is that of the last tick, which
     // what the owner shows stands for.
-    using NextDue = std::function<Instant(Instant point)>;
-    void SetNextDue(NextDue due);
+    using NextChange = std::function<Instant(Instant point)>;
+    void SetNextChange(NextChange due);
     // What is due next may have changed.
-    void Aim();
-    // Ticks now, then aims anew.
+    void Rearm();
+    // Ticks now, then rearms.
     void TickNow();
     // A new zone: the time shown changed, so it ticks at once.
     void ClockChanged() override;
 
     // The instant of the next tick; none while it does not run.
-    std::optional<Instant> NextTick() const { return armed_; }
+    std::optional<Instant> ArmedAt() const { return armed_; }
     bool Armed() const { return armed_.has_value(); }
 
     // Tests run it on an alarm of their own.
@@ -63,10 +63,10 @@ private:
     unsigned interval_ = 1000;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
-    NextDue nextDue_;
+    NextChange nextChange_;
     std::unique_ptr<Alarm> alarm_;
     std::optional<Instant> armed_;
-    // Set to go off at once for a step of the clock: no aim takes its
+    // Set to go off at once for a step of the clock: no arming takes its
     // place, as the alarm would then not go off for the step.
     bool atOnce_ = false;
     std::optional<Instant> ticked_;  // the point of the last tick

@@ -1,7 +1,7 @@
 #pragma once
 // What wakes a timer: an alarm at an instant of a wall clock, which also
-// goes off at once when that clock is set, so that whatever was aimed on
-// the old time is aimed anew.
+// goes off at once when that clock is set, so that whatever was armed on
+// the old time is rearmed.
 
 #include "Instant.h"
 
@@ -16,25 +16,25 @@ public:
     // The alarm's clock, rounded down to the millisecond.
     virtual Instant Now() const = 0;
 
-    // How a setting was taken.
-    enum class Taken {
+    // How an arming was taken.
+    enum class Arming {
         // At the instant; it goes off at once when the clock is set.
-        AtInstant,
+        OnWallClock,
         // At the instant, but the clock was set since the alarm was last
-        // set and it had not gone off for that: the setting took the notice
+        // set and it had not gone off for that: the arming took the notice
         // (the kernel's ECANCELED), so it never will.
         ClockWasSet,
         // The system holds no such instant (one at or before 1970, which
         // only a faked clock shows): it goes off after the span from now to
         // it, and a step of the clock meanwhile makes it go off no sooner.
-        AsSpan,
+        ForSpan,
     };
     // Goes off once at `at`, from the event loop, at once where `at` is
     // not ahead; replaces any instant set before. Raises EOutOfResources
     // "Not enough timers available" where the system refuses the alarm its
     // timer.
-    [[nodiscard]] virtual Taken Set(Instant at) = 0;
-    virtual void Cancel() = 0;
+    [[nodiscard]] virtual Arming Arm(Instant at) = 0;
+    virtual void Disarm() = 0;
 
     // Runs from the event loop when it goes off, and when the clock is set.
     void SetOnAlarm(std::function<void()> goneOff) { goneOff_ = std::move(goneOff); }

@@ -25,7 +25,7 @@ private:
 
     std::function<void()> changed_;
     std::string name_;  // of the zone file in its folder
-    int folder_ = -1;   // inotify on the zone file's folder
+    int inotify_ = -1;  // an inotify descriptor on the zone file's folder
     int mounts_ = -1;   // the mount table, which polls as "priority data" when it changed
     std::unique_ptr<QSocketNotifier> folderNotifier_, mountsNotifier_;
 };
