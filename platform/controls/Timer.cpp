@@ -47,8 +47,8 @@ void TTimer::Arm(Instant at, Instant shown) {
     armed_ = at;
     switch (arming) {
     case Alarm::Arming::OnWallClock:
-        // A clock set back past the point shown before the alarm heard
-        // steps (it hears none while set to go off at once) is read here
+        // A clock set back past the point shown before the alarm listened
+        // for steps (it does not while armed to fire at once) is seen here
         // or never.
         if (alarm_->Now() >= shown) return;
         break;
@@ -64,7 +64,7 @@ void TTimer::Arm(Instant at, Instant shown) {
         return;
     }
     }
-    // A step of the clock: at once, as the alarm goes off for one.
+    // A step of the clock: tick at once, as the alarm fires for one.
     const Instant now = alarm_->Now();
     (void)alarm_->Arm(now);
     armed_ = now;
@@ -118,8 +118,8 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
     Rearm();
 }
 
-void TTimer::SetNextChange(NextChange due) {
-    nextChange_ = std::move(due);
+void TTimer::SetNextChange(NextChange next) {
+    nextChange_ = std::move(next);
     Rearm();
 }
 
