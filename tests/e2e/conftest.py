@@ -69,6 +69,8 @@ def marker_of(kind):
 
 def pytest_addoption(parser):
     parser.addoption("--program", help="the built program the scenarios start")
+    parser.addoption("--refused-timer", metavar="LIBRARY",
+                     help="a library that, preloaded, has the system refuse the program every timer")
     parser.addoption("--ctest-list", metavar="FILE",
                      help='writes "NAME DISPLAY NODE" to FILE for each scenario collected, for CMake')
     parser.addoption("--ctest-check", metavar="FILE",
@@ -180,6 +182,17 @@ def program(pytestconfig):
     path = pytestconfig.getoption("program")
     if not path:
         pytest.fail("no program to start: give --program, such as --program build/dev/app/countdown", pytrace=False)
+    return os.path.abspath(path)
+
+
+@pytest.fixture
+def refused_timer(pytestconfig):
+    """The path of the library that, preloaded, has the system refuse the
+    program every timer."""
+    path = pytestconfig.getoption("refused_timer")
+    if not path:
+        pytest.fail("no library to refuse timers: give --refused-timer, such as "
+                    "--refused-timer build/dev/tests/e2e/librefused_timer.so", pytrace=False)
     return os.path.abspath(path)
 
 

@@ -4,7 +4,6 @@ past the year 9999, a start refused its timer, the exit code of every
 close, and how soon it ends the program under GNOME."""
 
 import os
-import resource
 import subprocess
 import time
 
@@ -210,31 +209,17 @@ def timer_descriptor(pid):
     return next((fd for fd, target in descriptors(pid).items() if target == "anon_inode:[timerfd]"), None)
 
 
-@pytest.mark.needs("prlimit")
-def test_start_refused_its_timer_shows_why_and_ends(program, accessibility_bus):
-    """Where the system refuses the program its timer (no descriptor left
-    under its limit of open files), the start fails: a box under the title
-    reads the design reader's report, no window opens, and after OK the
-    program ends with the status of a failed start, 0. Descriptors are
-    numbered lowest first, so the limit is the number a normal start gives
-    its timerfd: every descriptor held before it is there, the timer's is
-    not. Fontconfig, which reads its files on descriptors above it, goes
-    without them, so the box shows no glyphs; screen readers read it all
-    the same. Qt's X connection takes no shared memory, whose descriptors
-    it could not receive."""
+def test_start_refused_its_timer_shows_why_and_ends(program, refused_timer, accessibility_bus):
+    """Where the system refuses the program its timer (as it does a process
+    with no descriptor left under its limit of open files), the start
+    fails: a box under the title reads the design reader's report, no
+    window opens, and after OK the program ends with the status of a
+    failed start, 0. The system refuses the timer alone, so the design's
+    other resources are read as on any start."""
     dt = accessibility_bus
-    env = dict(dt.program_environment(), QT_XCB_NO_MITSHM="1")
-
-    def start(limit):
-        return session.spawn(["prlimit", f"--nofile={limit}:", program], env=env)
-
-    normal = start(resource.getrlimit(resource.RLIMIT_NOFILE)[0])
-    dt.find_application(normal.pid)
-    limit = dt.wait_for("the timerfd of a normal start", lambda: timer_descriptor(normal.pid))
-    normal.kill()
-    normal.wait()
-
-    refused = start(limit)
+    env = dt.program_environment()
+    env["LD_PRELOAD"] = ":".join(p for p in (refused_timer, env.get("LD_PRELOAD")) if p)
+    refused = session.spawn([program], env=env)
     try:
         message = "Error reading Timer1.OnTimer: Not enough timers available."
         app = dt.find_application(refused.pid)
