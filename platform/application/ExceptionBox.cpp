@@ -135,11 +135,13 @@ QAccessibleInterface* BoxAccessibleFactory(const QString&, QObject* object) {
 // Where the box goes as it first shows: its frame centred on its window's
 // (on the screen when it has none), within the screen, by the frames the
 // window manager tells. Its own frame, asked for before it is mapped, is
-// taken to be its window's where the window manager has not told it.
+// taken to be its window's where the window manager has not told it or has
+// told an empty one, as Mutter 48 does before it frames the box.
 void PlaceOver(QWidget& box, const QWidget* owner) {
     const QWindow* ownerWindow = owner ? owner->windowHandle() : nullptr;
     const QMargins ownerFrame = ownerWindow ? FrameExtents(*ownerWindow).value_or(QMargins()) : QMargins();
-    const QMargins frame = FrameExtents(*box.windowHandle()).value_or(ownerFrame);
+    const QMargins told = FrameExtents(*box.windowHandle()).value_or(QMargins());
+    const QMargins frame = told.isNull() ? ownerFrame : told;
     const QRect area = (owner ? owner->screen() : box.screen())->availableGeometry();
     const QRect over = owner ? owner->geometry() + ownerFrame : area;
     const QSize outer = box.size().grownBy(frame);

@@ -129,6 +129,8 @@ def test_error_box_opens_centred_on_its_window(clock, window_manager):
     expect_box_centred_on_its_window(clock)
 
 
+# Regression: Mutter 48 tells the box an empty frame before it gives it a
+# title bar; the box, placed by that frame, stood half a title bar high.
 @pytest.mark.gnome
 def test_error_box_is_a_modal_dialog_of_its_window_under_gnome(clock):
     """Under GNOME, on X11 through Xwayland, Mutter attaches the box to its
