@@ -3,16 +3,18 @@
 // (MIT-SHM) or in PutImage requests on the connection.
 //
 // The program asks for PutImage. With shared memory Qt 6 makes a round trip
-// to the X server before it paints over an area it has sent and the server
-// may still be reading, so every change of a text costs the window a second
-// wake-up, the X server another, and, on a busy machine, two further waits
-// for a CPU before the new second shows. Counting down under openbox that
-// is 4.4 wake-ups a second against 2.0, one for each change. What PutImage
-// costs instead is the bytes of the changed area on the socket: a field's
-// few hundred, a whole window's image where all of it is drawn anew (its
-// first frame, a resize, a maximised window at 1280 × 800: 4 MB, some 2 ms
-// of both processes' CPU); an expose is a copy inside the server, from a
-// pixmap Qt keeps there. Xwayland takes either into its own buffers alike.
+// to the X server before it paints over an area it has sent, which the
+// server may still be reading, so every change of a text wakes the window a
+// second time, and its X-event thread and the server once more: on a busy
+// machine each is a further wait for a CPU before the new second shows.
+// Measured under openbox, counting down: 2.1 wake-ups a second against
+// 4.3, one for each change; stopped, 1.0 against 3.2. PutImage costs
+// instead the bytes of the changed area on the socket: a field's 1 KB, but
+// a whole window where all of it is drawn anew, a resize of a maximised
+// window (1280 × 800, 4 MB) taking some 2 ms more of the program's CPU and
+// 4 to 6 ms more of the server's. An expose costs the same either way: Qt
+// copies from a pixmap it keeps in the server. Xwayland takes either into
+// its own buffers alike.
 //
 // QT_XCB_NO_MITSHM, set by the user, wins either way: "0" gives Qt's
 // shared memory, any other value Qt's own meaning (none).
