@@ -12,10 +12,10 @@ ZoneWatcher::ZoneWatcher(std::function<void()> changed, const std::string& zoneF
     const std::size_t slash = zoneFile.rfind('/');
     name_ = zoneFile.substr(slash + 1);
     const std::string folder = slash == 0 ? "/" : zoneFile.substr(0, slash);
-    folder_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (folder_ >= 0 && inotify_add_watch(folder_, folder.c_str(),
+    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ >= 0 && inotify_add_watch(inotify_, folder.c_str(),
                                           IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM) >= 0) {
-        folderNotifier_ = std::make_unique<QSocketNotifier>(folder_, QSocketNotifier::Read);
+        folderNotifier_ = std::make_unique<QSocketNotifier>(inotify_, QSocketNotifier::Read);
         QObject::connect(folderNotifier_.get(), &QSocketNotifier::activated, [this] { FolderChanged(); });
     }
     mounts_ = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
@@ -28,7 +28,7 @@ ZoneWatcher::ZoneWatcher(std::function<void()> changed, const std::string& zoneF
 ZoneWatcher::~ZoneWatcher() {
     folderNotifier_.reset();
     mountsNotifier_.reset();
-    if (folder_ >= 0) close(folder_);
+    if (inotify_ >= 0) close(inotify_);
     if (mounts_ >= 0) close(mounts_);
 }
 
@@ -37,7 +37,7 @@ void ZoneWatcher::FolderChanged() {
     alignas(inotify_event) char buffer[4096];
     bool zone = false;
     ssize_t got;
-    while ((got = read(folder_, buffer, sizeof buffer)) > 0) {
+    while ((got = read(inotify_, buffer, sizeof buffer)) > 0) {
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             // Lost events may have been the zone file's.

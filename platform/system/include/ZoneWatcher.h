@@ -1,9 +1,9 @@
 #pragma once
-// Hears from the kernel when the machine's time zone may have changed, so
-// that nothing is read or looked at while it stays: the zone file written,
-// removed or replaced (timedatectl renames a new symlink over
-// /etc/localtime), and any change of the mount table (a zone file mounted
-// over it).
+// ZoneWatcher tells when the machine's time zone may have changed, from the
+// kernel's notices, so that nothing is polled while the zone stays the
+// same. It hears the zone file written, removed or replaced (timedatectl
+// renames a new symlink over /etc/localtime) and any change of the mount
+// table (a zone file mounted over it).
 
 #include <functional>
 #include <memory>
@@ -13,8 +13,8 @@ class QSocketNotifier;
 
 class ZoneWatcher {
 public:
-    // `changed` runs on the event loop after each such change. Where the
-    // system gives no signal of a kind, the watcher goes without it.
+    // Runs `changed` from the event loop after each such change. Where the
+    // system refuses a kind of notice, the watcher does without it.
     explicit ZoneWatcher(std::function<void()> changed, const std::string& zoneFile = "/etc/localtime");
     ~ZoneWatcher();
     ZoneWatcher(const ZoneWatcher&) = delete;
@@ -25,7 +25,7 @@ private:
 
     std::function<void()> changed_;
     std::string name_;  // of the zone file in its folder
-    int folder_ = -1;   // inotify on the zone file's folder
+    int inotify_ = -1;  // an inotify descriptor on the zone file's folder
     int mounts_ = -1;   // the mount table, which polls as "priority data" when it changed
     std::unique_ptr<QSocketNotifier> folderNotifier_, mountsNotifier_;
 };
