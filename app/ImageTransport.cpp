@@ -1,6 +1,8 @@
 #include "ImageTransport.h"
 
-#include <cstdlib>
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <string_view>
 
 std::optional<std::string> QtNoMitShm(const char* user) {
@@ -10,11 +12,12 @@ std::optional<std::string> QtNoMitShm(const char* user) {
 }
 
 void ChooseImageTransport() {
-    // The variable Qt reads: any value, "0" too, turns shared memory off.
+    // Qt reads the variable as set or not: "0" too turns shared memory off.
     static constexpr const char* kName = "QT_XCB_NO_MITSHM";
-    const std::optional<std::string> value = QtNoMitShm(std::getenv(kName));
+    const QByteArray user = qgetenv(kName);
+    const std::optional<std::string> value = QtNoMitShm(qEnvironmentVariableIsSet(kName) ? user.constData() : nullptr);
     if (value)
-        setenv(kName, value->c_str(), 1);
+        qputenv(kName, QByteArray::fromStdString(*value));
     else
-        unsetenv(kName);
+        qunsetenv(kName);
 }

@@ -22,10 +22,11 @@
 #include <optional>
 #include <string>
 
-// The value QT_XCB_NO_MITSHM is to have for Qt, given the user's (null where
-// unset): "1" where the user set none, none (unset) for "0", else the user's.
+// Returns the value QT_XCB_NO_MITSHM is to have for Qt, none meaning unset,
+// given the user's (null where unset): "1" where the user set none, none
+// for "0", the user's value unchanged for any other, the empty one too.
 std::optional<std::string> QtNoMitShm(const char* user);
 
-// Sets QT_XCB_NO_MITSHM as QtNoMitShm says; call before the application
-// object is made.
+// Sets or unsets QT_XCB_NO_MITSHM as QtNoMitShm says. Call before the
+// application object is made: Qt reads it as it connects to the X server.
 void ChooseImageTransport();
