@@ -220,7 +220,7 @@ def print_table(columns, runs, seconds):
         return statistics.median(values) if values else None
 
     print("| wake-ups a second (CPU, ms a second), median of %d runs | " % len(runs)
-          + " | ".join(columns) + " | countdown by run | target |")
+          + " | ".join(columns) + " | countdown by run | goals |")
     print("|---|" + "---|" * (len(columns) + 2))
     worst_preempted = 0.0
     for display, (_, cases) in DISPLAYS.items():
