@@ -238,14 +238,15 @@ void BM_Now(benchmark::State& state) {
 BENCHMARK(BM_Now);
 
 // Controls that take every text and keep nothing: what is left is the
-// countdown's own work.
+// countdown's own work. A text escapes by its bytes, as Google Benchmark
+// deprecates keeping a const object that is not trivially copyable.
 class NoControls final : public CountdownControls {
 public:
     AnsiString ButtonCaption() const override { return StartCaption; }
     void SetButtonCaption(const AnsiString&) override {}
-    void SetClockText(const AnsiString& text) override { benchmark::DoNotOptimize(text); }
+    void SetClockText(const AnsiString& text) override { benchmark::DoNotOptimize(text.c_str()); }
     AnsiString FieldText(Field field) const override { return field == Minutes ? "10" : "00"; }
-    void SetFieldText(Field, const AnsiString& text) override { benchmark::DoNotOptimize(text); }
+    void SetFieldText(Field, const AnsiString& text) override { benchmark::DoNotOptimize(text.c_str()); }
     TDateTime PickerTime() const override { return 0; }
     void SetPickerTime(TDateTime) override {}
 };

@@ -8,6 +8,7 @@ Every wait polls with short sleeps up to a deadline of a few seconds.
 """
 
 import os
+import re
 import subprocess
 import time
 
@@ -19,7 +20,7 @@ import pyatspi  # noqa: E402
 from Xlib import X, display as xdisplay, protocol  # noqa: E402
 
 import xwindows  # noqa: E402
-from session import AT_SPI_BUS_LAUNCHER, spawn  # noqa: E402
+from session import AT_SPI_BUS_LAUNCHER, answers, spawn  # noqa: E402
 
 POLL = 0.03
 
@@ -57,6 +58,18 @@ def name_has_owner(name):
     return reply.unpack()[0]
 
 
+def accessibility_bus_answers():
+    """Whether the bus the launcher gives out accepts connections: a
+    launcher of at-spi2-core 2.56 gives its socket's path out before the bus
+    listens there, and AT-SPI ends the process that finds no bus."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
+                          Gio.DBusCallFlags.NONE, 1000, None)
+    address = reply.unpack()[0]
+    path = re.search(r"unix:path=([^,;]+)", address)
+    return bool(address) and (path is None or answers(path.group(1)))
+
+
 def start_accessibility_bus():
     launcher = spawn([AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -69,6 +82,7 @@ def start_accessibility_bus():
             return False
     # Asked earlier, the session bus would start a second launcher.
     wait_for("the accessibility bus", lambda: name_has_owner("org.a11y.Bus"), timeout=5.0)
+    wait_for("the accessibility bus to listen", accessibility_bus_answers, timeout=5.0)
     wait_for("the accessibility registry", registry_answers, timeout=5.0)
     return launcher
 

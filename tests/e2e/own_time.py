@@ -93,5 +93,5 @@ class ZoneOfItsOwn:
             script = 'ln -s "$1" /etc/.localtime-new && mv -T /etc/.localtime-new /etc/localtime'
         else:
             script = 'mount --bind "$1" /etc/localtime'
-        subprocess.run(["nsenter", "-t", str(pid), "-m", "sh", "-c", script, "sh", os.path.join(ZONEINFO, zone)],
+        subprocess.run(["nsenter", "-t", str(pid), "-m", "-r", "sh", "-c", script, "sh", os.path.join(ZONEINFO, zone)],
                        check=True, timeout=5)

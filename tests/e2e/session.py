@@ -31,7 +31,11 @@ X11, OPENBOX, KWIN, WAYLAND, SWAY, NO_DISPLAY = "x11", "openbox", "kwin", "wayla
 GNOME, KWIN_WAYLAND = "gnome", "kwin-wayland"
 WAYLAND_SOCKET = "wayland-countdown"  # in the run's own XDG_RUNTIME_DIR
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-BREEZE_FRAMES = "/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so"  # for KWin
+# KWin's Breeze frames, Plasma 6's plugin or Plasma 5's: the one installed,
+# or Plasma 6's for a skip to name.
+BREEZE_PLUGINS = ("/usr/lib/x86_64-linux-gnu/qt6/plugins/org.kde.kdecoration3/org.kde.breeze.so",
+                  "/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so")
+BREEZE_FRAMES = next((path for path in BREEZE_PLUGINS if os.path.exists(path)), BREEZE_PLUGINS[0])
 
 # One output of the size Xvfb's screen has, and no X server beside it.
 SWAY_CONFIG = """\

@@ -4,6 +4,7 @@ Wayland is asked for, the one line and status 1 wherever Qt finds no
 display, Qt's start-up lines held back until the display is up."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -139,6 +140,16 @@ def start_without_display(program, env, timeout=10):
     return done.returncode, done.stderr.decode("utf-8", "replace")
 
 
+def platforms_tried(program, env):
+    """The platforms Qt tries in turn for the program started with env, as
+    Qt itself reports them with its whole account asked for."""
+    _, err = start_without_display(program, dict(env, QT_DEBUG_PLUGINS="1",
+                                                 QT_LOGGING_RULES="qt.qpa.plugin.debug=true"))
+    tried = re.search(r'init_platform called with pluginNamesWithArguments "([^"]*)"', err)
+    assert tried, f"Qt did not say which platforms it tries: {err!r}"
+    return [entry.split(":")[0] for entry in tried.group(1).split(";") if entry]
+
+
 @pytest.mark.no_display
 def test_no_display_ends_with_one_line_and_status_1(program):
     """Wherever Qt finds no display, the program says in one line what is
@@ -147,6 +158,11 @@ def test_no_display_ends_with_one_line_and_status_1(program):
     runtime = os.environ["XDG_RUNTIME_DIR"]  # the run's own, empty: no compositor in it
     nowhere = free_x_display()
     plugins = tempfile.mkdtemp(dir=runtime)
+    gnome = {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-gone",
+             "DISPLAY": nowhere}
+    gnome_reasons = {"xcb": f"the X display {nowhere} that DISPLAY names cannot be opened",
+                     "wayland": f"no Wayland compositor can be reached at {runtime}/wayland-gone, "
+                                "which WAYLAND_DISPLAY names"}
     cases = [
         # (case, program, environment beyond PATH, HOME and LANG, what the line names)
         ("nothing set", program, {}, ["neither DISPLAY", "WAYLAND_DISPLAY", "set DISPLAY"]),
@@ -168,12 +184,10 @@ def test_no_display_ends_with_one_line_and_status_1(program):
         ("WAYLAND_DISPLAY names no compositor, no DISPLAY", program,
          {"XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-gone"},
          [f"{runtime}/wayland-gone", "DISPLAY is not set"]),
-        # Under GNOME the program asks for X11 first, then Wayland.
-        ("GNOME on Wayland, neither answers", program,
-         {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-gone",
-          "DISPLAY": nowhere},
-         [f"the X display {nowhere} that DISPLAY names cannot be opened, and no Wayland compositor "
-          f"can be reached at {runtime}/wayland-gone"]),
+        # Under GNOME the reasons come in the order Qt tries the platforms,
+        # as the program's choice or Qt's own sets it.
+        ("GNOME on Wayland, neither answers", program, gnome,
+         [", and ".join(gnome_reasons[p] for p in platforms_tried(program, gnome))]),
         ("QT_QPA_PLATFORM names no platform", program, {"QT_QPA_PLATFORM": "nosuch", "DISPLAY": nowhere},
          ['"nosuch"', "unset QT_QPA_PLATFORM"]),
         ("Wayland plugin missing", without_platform_plugins(program, plugins),

@@ -16,8 +16,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // glibc's newlocale keeps the folders of LOCPATH it split, and never frees
-// them: not this program's to mend.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+// them: not this program's to mend. The frame reads __argz_add_sep up to
+// glibc 2.36 and argz_add_sep by 2.41; the pattern matches within a name.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
 #endif
 
 namespace countdown_test {
