@@ -22,16 +22,17 @@ struct Session {
     std::string display;         // DISPLAY
 };
 
-// The value of the environment variable `name`; empty where it is unset.
+// Returns the value of the environment variable `name`; empty where it is
+// unset.
 std::string Env(const char* name);
 
 Session SessionOfEnvironment();
 
-// Whether Qt, left to choose, tries Wayland first: the session points at a
-// compositor.
+// Returns whether Qt, left to choose, tries Wayland first: whether the
+// session points at a compositor.
 bool QtTriesWaylandFirst(const Session& session);
 
-// The platforms to ask Qt for, in the order Qt is to try them as
+// Returns the platforms to ask Qt for, in the order Qt is to try them as
 // QT_QPA_PLATFORM would name them ("xcb;wayland"), or none to leave the
 // choice to Qt. `args` are the program's arguments, its name first.
 std::optional<std::string> PlatformToAskFor(const Session& session, std::span<const char* const> args);

@@ -7,6 +7,7 @@
 #include "Display.h"
 #include "Entry.h"
 #include "FormatSettings.h"
+#include "ImageTransport.h"
 #include "PlatformChoice.h"
 #include "Unit1.h"
 #include "ZoneWatcher.h"
@@ -47,6 +48,7 @@ std::vector<char*> ArgumentsAsking(std::span<char*> args, std::optional<std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+    ChooseImageTransport();
     std::optional<std::string> platform =
         PlatformToAskFor(SessionOfEnvironment(), std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
     ExitPlainlyWithoutDisplay(platform);

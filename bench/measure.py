@@ -13,9 +13,10 @@ dbus-launch, which no desktop start pays. Measured:
 - CPU time per minute (sum of /proc/PID/task/*/schedstat, first field) and
   resident memory (VmRSS), all programs side by side over the same seconds,
   the clock counting down all the while;
-- display promptness of the clock: from each wall-clock second boundary to
-  the repaint of Edit1 that shows the new second, seen as X DAMAGE on the
-  clock's window, idle and with both cores kept busy by other processes;
+- display promptness of the clock, and of the build before beside it over
+  the same seconds: from each wall-clock second boundary to the repaint of
+  Edit1 that shows the new second, seen as X DAMAGE on the clock's window,
+  idle and with every core kept busy by other processes;
 - then bench/wakeups.py: wake-ups and CPU time per second, shown and
   hidden, on X11 and Wayland, with accessibility on.
 
@@ -209,10 +210,18 @@ class Repaints:
                 if intersects(FIELDS, ev.area):
                     self.fields.append(wall)
 
-    def pump(self, seconds):
-        end = time.monotonic() + seconds
-        while (left := end - time.monotonic()) > 0:
-            self.take(self.server.events(left))
+
+
+def pump(repaints, seconds):
+    """Reads every window's damage for `seconds`, each as it comes."""
+    end = time.monotonic() + seconds
+    while (left := end - time.monotonic()) > 0:
+        pending = [r for r in repaints if r.server.x.pending_events()]
+        if not pending:
+            ready, _, _ = select.select([r.server.x for r in repaints], [], [], left)
+            pending = [r for r in repaints if r.server.x in ready]
+        for r in pending:
+            r.take(r.server.events(0))
 
 
 def press_return(program):
@@ -231,7 +240,7 @@ def start_countdown(program):
     program.server.x.sync()
     time.sleep(0.3)
     press_return(program)
-    repaints.pump(2.5)
+    pump([repaints], 2.5)
     if len(repaints.fields) < 2:
         raise RuntimeError("the countdown did not start: its fields do not change")
     return repaints
@@ -262,10 +271,11 @@ def promptness(edit1_times, begin, end):
 
 
 def measure_promptness(repaints, seconds):
+    """promptness() of each of the clocks over the same seconds."""
     begin = time.clock_gettime(time.CLOCK_REALTIME)
-    repaints.pump(seconds)
+    pump(repaints, seconds)
     end = time.clock_gettime(time.CLOCK_REALTIME)
-    return promptness(repaints.edit1, begin, end)
+    return [promptness(r.edit1, begin, end) for r in repaints]
 
 
 class Load:
@@ -281,7 +291,7 @@ class Load:
             p.wait()
 
 
-def sample(programs, seconds, repaints=None):
+def sample(programs, seconds, repaints=()):
     """CPU and memory of the programs over the same whole seconds. Samples
     fall a quarter past each second, away from the moments the clock's
     window changes (its seconds, and the half second where the wake-ups
@@ -291,7 +301,7 @@ def sample(programs, seconds, repaints=None):
         now_wall = time.clock_gettime(time.CLOCK_REALTIME)
         wait = (math.floor(now_wall) + 1.25 - now_wall) % 1.0 or 1.0
         if repaints:
-            repaints.pump(wait)
+            pump(repaints, wait)
         else:
             time.sleep(wait)
 
@@ -325,7 +335,7 @@ def sample(programs, seconds, repaints=None):
             rss=statistics.median(m[0] for m in steady) / 1024,
             rss_max=max(m[0] for m in mem[i]) / 1024,
             rss_file=statistics.median(m[1] for m in steady) / 1024))
-    prompt = promptness(repaints.edit1, wall_begin, wall_end) if repaints else None
+    prompt = [promptness(r.edit1, wall_begin, wall_end) for r in repaints]
     return out, prompt
 
 
@@ -393,16 +403,16 @@ def print_tables(names, startups, figures, prompts, args):
         print("| Edit1 shows the new second, ms after the boundary | median | p99 | max | seconds without a repaint | Edit1 repaints per second | goal: p99 |")
         print("|---|---|---|---|---|---|---|")
         for label, data, goal in (("idle", prompts[0], 10), ("every core kept busy", prompts[1], 30)):
-            if data is None:
-                continue
-            delays, missed, count = data
-            n = len(delays) + missed
-            if not delays:
-                print(f"| {label} | - | - | - | {missed} | {count / max(n, 1):.1f} | ≤ {goal}: missed |")
-                continue
-            p99 = percentile(delays, 99)
-            print(f"| {label} | {fmt(statistics.median(delays))} | {fmt(p99)} | {fmt(max(delays))} | "
-                  f"{missed} | {count / n:.1f} | ≤ {goal}: {'met' if p99 <= goal and not missed else 'missed'} |")
+            for name, (delays, missed, count) in zip(names[2:], data or []):
+                n = len(delays) + missed
+                # The goal is the clock's; the build before's figures stand beside it.
+                verdict = lambda met: f"≤ {goal}: {'met' if met else 'missed'}" if name == "countdown" else ""
+                if not delays:
+                    print(f"| {label}, {name} | - | - | - | {missed} | {count / max(n, 1):.1f} | {verdict(False)} |")
+                    continue
+                p99 = percentile(delays, 99)
+                print(f"| {label}, {name} | {fmt(statistics.median(delays))} | {fmt(p99)} | {fmt(max(delays))} | "
+                      f"{missed} | {count / n:.1f} | {verdict(p99 <= goal and not missed)} |")
 
 
 def main():
@@ -437,7 +447,7 @@ def main():
     runtime = tempfile.TemporaryDirectory(prefix="bench-xdg-")
     os.chmod(runtime.name, 0o700)
     servers, programs, load = [], [], None
-    prompts = [None, None]
+    prompts = [None, None]  # idle, loaded: promptness() of each clock
     try:
         servers = [StartedXvfb() for _ in names]
         envs = [program_env(s.name, runtime.name) for s in servers]
@@ -458,9 +468,8 @@ def main():
         startups = [statistics.median(r[j] for r in args.startup_runs) for j in range(len(names))]
 
         programs = [Program(s, argv, env) for s, argv, env in zip(servers, argvs, envs)]
-        repaints = start_countdown(programs[2]) if args.countdown else None
-        if args.before:
-            start_countdown(programs[3])
+        # The clock's, and the build before's beside it.
+        repaints = [start_countdown(p) for p in programs[2:]]
         time.sleep(1)
         figures, prompts[0] = sample(programs, args.seconds, repaints)
 

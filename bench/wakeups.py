@@ -28,7 +28,8 @@ minimised from outside), sampled from SETTLE seconds after.
 
 Wake-ups are the context switches of all threads, voluntary and
 involuntary; CPU time the threads' schedstat (measure.ProcessMeter). Prints
-a Markdown table of the medians over the runs.
+a Markdown table of the medians over the runs, with the countdown's goals
+(goals()) met or missed.
 """
 
 import argparse
@@ -76,8 +77,31 @@ SETTLE = 30
 # tree registered) is over by then.
 STARTED = 3
 
-# A case's limit for the countdown's wake-ups: floor × 1.3 + 1.
-TARGETS = {STOPPED: ONE_TEXT, COUNTING: TWO_TEXTS, HIDDEN: TWO_TEXTS}
+# The changes a second the window shows in a case, and the floor that shows
+# as many.
+CHANGES = {STOPPED: 1, COUNTING: 2, HIDDEN: 2}
+FLOOR_OF = {STOPPED: ONE_TEXT, COUNTING: TWO_TEXTS, HIDDEN: TWO_TEXTS}
+# On X11 the countdown wakes once for each change it shows, give or take
+# this many a second; hidden, once for each change.
+X11_SLACK = 0.3
+
+
+def goals(display, case, median):
+    """The countdown's goals in a case, each as (what, met); median(column,
+    key) gives a figure of the case."""
+    if case not in CHANGES:
+        return []
+    wakes, cpu = median(COUNTDOWN, "wakes"), median(COUNTDOWN, "cpu")
+    floor_wakes, floor_cpu = median(FLOOR_OF[case], "wakes"), median(FLOOR_OF[case], "cpu")
+    if case == HIDDEN:
+        return [(f"≤ {CHANGES[case]}", wakes <= CHANGES[case])]
+    if display == session.OPENBOX:
+        out = [(f"≤ {CHANGES[case] + X11_SLACK:g}", wakes <= CHANGES[case] + X11_SLACK)]
+        if case == COUNTING:
+            out.append(("CPU ≤ floor's", cpu <= floor_cpu))
+        return out
+    # Each change costs a Wayland client Qt's answers to the compositor's.
+    return [(f"≤ floor's {floor_wakes:.1f}", wakes <= floor_wakes), ("CPU ≤ floor's", cpu <= floor_cpu)]
 
 Measured = namedtuple("Measured", "meter server")  # as measure.sample takes them
 
@@ -212,7 +236,7 @@ def print_table(columns, runs, seconds):
         return statistics.median(values) if values else None
 
     print("| wake-ups a second (CPU, ms a second), median of %d runs | " % len(runs)
-          + " | ".join(columns) + " | countdown by run | target |")
+          + " | ".join(columns) + " | countdown by run | goals |")
     print("|---|" + "---|" * (len(columns) + 2))
     worst_preempted = 0.0
     for run in runs[0]:
@@ -226,11 +250,8 @@ def print_table(columns, runs, seconds):
                 cells.append(f"{wakes:.1f} ({median(run, case, column, 'cpu'):.2f})")
                 worst_preempted = max(worst_preempted, median(run, case, column, "preempted"))
             by_run = ", ".join(f"{r[run][case][COUNTDOWN]['wakes']:.1f}" for r in runs)
-            verdicts = []
-            if case in TARGETS:
-                limit = median(run, case, TARGETS[case], "wakes") * 1.3 + 1
-                verdicts.append(f"≤ {limit:.1f}: " + ("met" if median(run, case, COUNTDOWN, "wakes") <= limit
-                                                       else "missed"))
+            verdicts = [f"{what}: {'met' if met else 'missed'}"
+                        for what, met in goals(RUNS[run].display, case, lambda c, k: median(run, case, c, k))]
             if run in BESIDE_X11:
                 limit = median(run, case, COUNTDOWN, "wakes") * 1.3 + 1
                 verdicts.append(f"on Wayland ≤ {limit:.1f}: "
@@ -242,9 +263,10 @@ def print_table(columns, runs, seconds):
     print()
     print(f"Each case sampled over {seconds:g} whole seconds, all programs at once on one display, with "
           f"accessibility on; hidden ones from {SETTLE} s after hiding. Of the wake-ups, involuntary switches "
-          f"(another process took the core): at most {worst_preempted:.2f} a second in any cell. The targets: "
-          f"stopped, the one-text floor × 1.3 + 1; counting, the two-text floor × 1.3 + 1; on Wayland, the "
-          f"countdown on X11 beside it × 1.3 + 1.")
+          f"(another process took the core): at most {worst_preempted:.2f} a second in any cell. The goals: "
+          f"under openbox one wake-up for each change shown, + {X11_SLACK:g}, and counting, CPU at or below "
+          f"the two-text floor's; on Wayland at or below the floor's that shows as many changes; hidden, "
+          f"one for each change; on Wayland beside X11, the countdown on X11 × 1.3 + 1.")
 
 
 def main():

@@ -10,7 +10,8 @@
 class AnsiString {
 public:
     AnsiString() = default;
-    // Holds the literal's bytes up to its terminating zero.
+    // Holds the bytes of `s` up to its terminating zero; a null `s` gives
+    // the empty string.
     AnsiString(const char* s) : bytes_(s ? s : "") {}
     explicit AnsiString(std::string_view s) : bytes_(s) {}
     explicit AnsiString(std::string s) : bytes_(std::move(s)) {}
@@ -18,15 +19,16 @@ public:
     int Length() const { return static_cast<int>(bytes_.size()); }
     bool IsEmpty() const { return bytes_.empty(); }
 
-    // Empty when pos < 1, pos > Length() or count < 0; else
-    // min(count, Length() - pos + 1) bytes from pos.
+    // Returns min(count, Length() - pos + 1) bytes from position `pos`;
+    // empty where pos < 1, pos > Length() or count < 0.
     AnsiString SubString(int pos, int count) const {
         if (pos < 1 || pos > Length() || count < 0) return AnsiString();
         return AnsiString(std::string_view(bytes_).substr(static_cast<std::size_t>(pos - 1),
                                                            static_cast<std::size_t>(count)));
     }
 
-    // 1-based; no bounds check, like the raw byte it stands for.
+    // Returns the byte at position `pos`, in [1, Length()]; unchecked, as a
+    // raw byte access is.
     unsigned char operator[](int pos) const { return static_cast<unsigned char>(bytes_[static_cast<std::size_t>(pos - 1)]); }
 
     const char* c_str() const { return bytes_.c_str(); }
@@ -35,7 +37,7 @@ public:
 
     AnsiString& operator+=(const AnsiString& o) { bytes_ += o.bytes_; return *this; }
     friend AnsiString operator+(AnsiString a, const AnsiString& b) { a += b; return a; }
-    // Byte-wise: no case folding, no locale.
+    // Compares bytes: no case folding, no locale.
     friend bool operator==(const AnsiString& a, const AnsiString& b) { return a.bytes_ == b.bytes_; }
     friend bool operator!=(const AnsiString& a, const AnsiString& b) { return !(a == b); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The countdown: the state the window's three events share, and the events
-// themselves. It sees the window only through CountdownControls, so it runs
-// and is tested without one.
+// themselves. It reaches the window only through CountdownControls, so it
+// runs, and is tested, without one.
 
 #include "Clock.h"
 #include "CountdownControls.h"
@@ -13,9 +13,9 @@
 #include <chrono>
 #include <optional>
 
-// What the events share; read-only outside the countdown. The times are
-// local, as the window shows them; their offsets from UTC make the
-// remaining time real time across a change of daylight saving or of zone.
+// The state the events share; read-only outside the countdown. The times are
+// local, as the window shows them; their offsets from UTC keep the remaining
+// time in elapsed time across a change of daylight saving or of zone.
 struct CountdownState {
     TDateTime CurrentTime = 0;
     TDateTime EndTime = 0;
@@ -28,7 +28,7 @@ struct CountdownState {
 
 class Countdown {
 public:
-    // Keeps all three: the clock and the controls outlive it, and the
+    // Keeps references to all three, which must outlive the countdown. The
     // settings are the application's, rewritten in place on a change of the
     // desktop's locale, so a temporary is refused.
     Countdown(const Clock& clock, CountdownControls& controls, const TFormatSettings& settings);
@@ -39,7 +39,8 @@ public:
     void Button1Click();
 
     const CountdownState& State() const { return state_; }
-    // TimeText, HourText, MinuteText and SecondText of the last showing.
+    // Returns the texts of the remaining time last shown: TimeText,
+    // HourText, MinuteText and SecondText.
     const RemainingTimeFields& Fields() const { return fields_; }
     // Returns the first instant after `now` at which what the countdown
     // shows changes, as ticks at every millisecond would show it: the clock

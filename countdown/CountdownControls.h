@@ -1,6 +1,7 @@
 #pragma once
-// The controls of the window as the countdown reads and writes them, so that
-// it runs and is tested without a window.
+// The window's controls as the countdown reads and writes them, so that the
+// countdown runs, and is tested, without a window. Each function's comment
+// names the control and property it stands for.
 
 #include "AnsiString.h"
 #include "DateTime.h"

@@ -9,15 +9,16 @@ using TDateTime = double;
 
 constexpr std::int64_t MSecsPerDay = 86'400'000;
 
-// a div b rounded towards minus infinity; b > 0.
+// Returns a / b rounded towards minus infinity; b > 0.
 constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
 constexpr bool IsLeapYear(std::int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-// Proleptic Gregorian day number: 1899-12-30 is 0, 2005-02-22 is 38'405.
-// Any year (year 0 being 1 BC), month in [1, 12], day in [1, 31].
+// Returns the proleptic Gregorian day number of a date: 1899-12-30 is 0,
+// 2005-02-22 is 38'405. Any year (year 0 being 1 BC), month in [1, 12],
+// day in [1, 31].
 constexpr std::int64_t DayNumber(std::int64_t year, int month, int day) {
     constexpr int before[2][12] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
                                    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
@@ -26,7 +27,8 @@ constexpr std::int64_t DayNumber(std::int64_t year, int month, int day) {
            day - 693'594;
 }
 
-// [0, 86'399'999] for hour < 24, minute < 60, second < 60, msec < 1000.
+// Returns the milliseconds since midnight of a time of day; [0, 86'399'999]
+// for hour < 24, minute < 60, second < 60, msec < 1000.
 constexpr std::int32_t MSecOfDay(int hour, int minute, int second, int msec) {
     return hour * 3'600'000 + minute * 60'000 + second * 1'000 + msec;
 }
@@ -38,8 +40,9 @@ struct CivilDate {
     int Day;    // [1, 31]
 };
 
-// The inverse of DayNumber for any day number within +-2^53 (every whole
-// double); years outside [1, 9999] included, year 0 being 1 BC.
+// Returns the date of a day number; the inverse of DayNumber() for any day
+// number within +-2^53 (every whole double), years outside [1, 9999]
+// included, year 0 being 1 BC.
 constexpr CivilDate CivilFromDays(std::int64_t dayNumber) {
     // Shift to days since 0000-03-01, so that the leap day ends a year.
     const std::int64_t z = dayNumber + 693'899;
@@ -53,7 +56,7 @@ constexpr CivilDate CivilFromDays(std::int64_t dayNumber) {
     return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-// [28, 31] for month in [1, 12].
+// Returns the number of days in a month; [28, 31] for month in [1, 12].
 constexpr int DaysInMonth(std::int64_t year, int month) {
     constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
@@ -73,7 +76,8 @@ struct TimeFields {
     int MSec;    // [0, 999]
 };
 
-// The time of day of a value: its millisecond count rounded half to even,
-// then the magnitude's remainder of a day, seconds cut. -0.25 gives 06:00:00.
-// Defined for every double: NaN and the infinities give 00:00:00.
+// Returns the time of day of a value: its millisecond count rounded half to
+// even, then the remainder of its magnitude modulo a day, with the fraction
+// of a second dropped. -0.25 gives 06:00:00. Defined for every double: NaN
+// and the infinities give 00:00:00.
 TimeFields TimeOfDay(TDateTime value);

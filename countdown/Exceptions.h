@@ -22,7 +22,7 @@ public:
     using Exception::Exception;
 };
 
-// A silent failure: abandons the handler and is never shown.
+// A silent failure: ends the running handler and is never shown.
 class EAbort : public Exception {
 public:
     using Exception::Exception;
@@ -30,6 +30,6 @@ public:
 
 #include <initializer_list>
 
-// Puts the arguments in place of the "%s" of the pattern, in order:
-// Format("'%s' is not a valid time", {text}).
+// Returns `pattern` with each "%s" replaced by the next of `args`, in
+// order: Format("'%s' is not a valid time", {text}).
 AnsiString Format(const char* pattern, std::initializer_list<AnsiString> args);

@@ -17,7 +17,8 @@ struct TFormatSettings {
 
 class LocaleSource;
 
-// Builds every setting from the source, with the fallbacks of a failed query.
+// Returns the settings read from `source`; a setting whose query fails
+// takes its fallback.
 TFormatSettings ReadFormatSettings(const LocaleSource& source);
 
 // Returns the settings of the user's time locale (LC_ALL, else LC_TIME,

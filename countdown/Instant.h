@@ -18,7 +18,8 @@ using WallTime = std::chrono::local_time<std::chrono::milliseconds>;
 // Day 0 of clock values.
 inline constexpr std::chrono::local_days DateTimeEpoch{std::chrono::year{1899} / 12 / 30};
 
-// The local time of an instant `utcOffset` seconds east of UTC, and back.
+// Returns the local time of instant `t` on a clock `utcOffset` seconds east
+// of UTC; UtcAt() is the inverse.
 constexpr WallTime LocalAt(Instant t, int utcOffset) {
     return WallTime{t.time_since_epoch() + std::chrono::seconds{utcOffset}};
 }
@@ -26,18 +27,19 @@ constexpr Instant UtcAt(WallTime t, int utcOffset) {
     return Instant{t.time_since_epoch() - std::chrono::seconds{utcOffset}};
 }
 
-// A local time as a clock value, whole days plus the time of day as a
-// fraction, as the clock forms its values, so that an end reads exactly 0
-// left at its moment.
+// Returns a local time as a clock value: whole days plus the time of day as
+// a fraction, formed as the clock forms its values, so that the time left
+// reads exactly 0 at the end's moment.
 TDateTime ToDateTime(WallTime t);
-// Whole milliseconds of a clock value, or of a difference of two. Exact
-// while |value| stays below 2^53 ms, some 285'000 years: every date the
-// clock can read.
+// Returns the whole milliseconds of a clock value, or of a difference of
+// two. Exact while |value| stays below 2^53 ms, some 285'000 years: every
+// date the clock can read.
 std::chrono::milliseconds MSecsOf(TDateTime value);
 inline WallTime WallTimeOf(TDateTime value) { return DateTimeEpoch + MSecsOf(value); }
 
-// The last point at or before `t` of a grid of `grid` (> 0): its multiples
-// from 1970 on an instant, from the second on a millisecond of one.
+// Returns the last point at or before `t` of a grid of `grid` (> 0): the
+// grid's multiples counted from 1970 for an instant, from the start of the
+// second for a millisecond within one.
 constexpr std::chrono::milliseconds GridFloor(std::chrono::milliseconds t, std::chrono::milliseconds grid) {
     return grid * FloorDiv(t.count(), grid.count());
 }

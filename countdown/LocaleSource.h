@@ -1,6 +1,6 @@
 #pragma once
-// Where the format settings come from: the items of a locale, the Korean
-// reference or the C library's data for a locale name.
+// The sources the format settings are read from: the items of a locale,
+// either the Korean reference or the C library's data for a locale name.
 
 #include "AnsiString.h"
 
@@ -20,16 +20,16 @@ enum class LocaleItem {
     TimeMarkPosition,  // "0": designator after the time, "1": before it
 };
 
-// A query fails (nullopt) when the item cannot be had or its value, with a
-// terminating zero, needs more than `capacity` bytes; an item held empty
-// answers "".
+// Query() returns the value of `item`, or nullopt where the item is not
+// available or its value, with a terminating zero, needs more than
+// `capacity` bytes; an item whose value is empty returns "".
 class LocaleSource {
 public:
     virtual ~LocaleSource() = default;
     virtual std::optional<AnsiString> Query(LocaleItem item, std::size_t capacity) const = 0;
 };
 
-// The Korean reference items, whatever the machine has.
+// The Korean reference items, whatever locales the machine has installed.
 class KoreanLocale final : public LocaleSource {
 public:
     std::optional<AnsiString> Query(LocaleItem item, std::size_t capacity) const override;
@@ -37,7 +37,7 @@ public:
 
 // A locale of the C library (newlocale, nl_langinfo_l), its texts converted
 // to code page 949. The neutral locales (empty, "C", "POSIX", "C.UTF-8") and
-// every Korean one answer as KoreanLocale does.
+// every Korean one return what KoreanLocale returns.
 class PosixLocale final : public LocaleSource {
 public:
     explicit PosixLocale(std::string name);
@@ -52,12 +52,13 @@ private:
     void* locale_;  // locale_t, or null when the locale is not installed
 };
 
-// LC_ALL, else LC_TIME, else LANG; empty when none is set.
+// Returns the user's time locale name: LC_ALL, else LC_TIME, else LANG;
+// empty where none is set.
 std::string UserTimeLocaleName();
 
-// The items that the C library's strftime formats give (T_FMT, T_FMT_AMPM),
-// in the locale's code set: TimeFormat, TimeLeadingZero, TimeMarkPosition
-// and TimeSeparator. nullopt for the other items and where the formats lack
-// what the item needs.
+// Returns the value of `item` derived from the C library's strftime formats
+// (T_FMT, T_FMT_AMPM), in the locale's code set. Only TimeFormat,
+// TimeLeadingZero, TimeMarkPosition and TimeSeparator are derived; nullopt
+// for the other items and where the formats lack what the item needs.
 std::optional<std::string> ItemFromFormats(LocaleItem item, std::string_view timeFormat,
                                            std::string_view ampmFormat);

@@ -5,6 +5,7 @@
 #include "DateTime.h"
 #include "FormatSettings.h"
 
-// Raises EConvertError "'%s' is not a valid time", with the whole input
-// for %s.
+// Returns the time that `text` holds, read with `fs`. Raises EConvertError
+// "'%s' is not a valid time", with the whole input for %s, where it holds
+// none.
 TDateTime StrToTime(const AnsiString& text, const TFormatSettings& fs);

@@ -1,5 +1,5 @@
 #pragma once
-// The remaining time on screen: three two-digit texts (hours on a 24-hour
+// Shows the remaining time: three two-digit texts (hours on a 24-hour
 // scale, minutes, seconds) cut from its clock text and written into the
 // three fields.
 
@@ -10,20 +10,22 @@
 
 class RemainingTimeFields {
 public:
-    // Keeps both references: the settings are the application's, which a
-    // change of the desktop's locale rewrites in place.
+    // Keeps both references, so both must outlive the object: the settings
+    // are the application's, which a change of the desktop's locale rewrites
+    // in place, so a temporary is refused.
     RemainingTimeFields(CountdownControls& controls, const TFormatSettings& settings)
         : controls_(controls), settings_(settings) {}
     RemainingTimeFields(CountdownControls&, const TFormatSettings&&) = delete;
 
-    // In the reference layout it cuts the clock text of `remaining` at its
-    // byte positions; in any other layout TimeText is still the clock text,
-    // and the three fields come from the 24-hour time of day of the
-    // remaining time's magnitude. A failure leaves the texts as far as they
-    // got and the fields as they were.
+    // Writes `remaining` into the three fields. In the reference layout the
+    // field texts are cut from the clock text of `remaining` at fixed byte
+    // positions; in any other layout TimeText() is still the clock text,
+    // and the fields come from the 24-hour time of day of the magnitude of
+    // `remaining`. On a failure the texts keep what was made before it and
+    // the fields are left unchanged.
     void Show(TDateTime remaining);
 
-    // The texts of the last Show, kept until the next.
+    // Return the texts made by the last Show().
     const AnsiString& TimeText() const { return timeText_; }
     const AnsiString& HourText() const { return hourText_; }
     const AnsiString& MinuteText() const { return minuteText_; }

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-// Bytes [begin, end) of a format's text that a step writes as they stand.
+// The bytes [begin, end) of a format's text that a step writes unchanged.
 struct LiteralSpan {
     std::uint32_t begin = 0, end = 0;
 
@@ -36,7 +36,7 @@ public:
 
     const AnsiString& Text() const { return text_; }
     const std::vector<TimeStep>& Steps() const { return steps_; }
-    // The bytes a Text step writes.
+    // Returns the bytes that a Text step writes.
     std::string_view TextOf(const TimeStep& step) const {
         return step.text.in(text_.view());
     }

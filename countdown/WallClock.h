@@ -7,14 +7,15 @@
 #include <chrono>
 #include <ctime>
 
-// The real-time clock (CLOCK_REALTIME) now, rounded down to the millisecond.
+// Returns the real-time clock (CLOCK_REALTIME) now, rounded down to the
+// millisecond.
 Instant WallClockNow();
 
-// `t` as the kernel's timespec: whole seconds rounded down and the rest in
-// nanoseconds, [0, 999'000'000]. Takes instants (since 1970) and spans
-// alike; before 1970 `tv_sec` is negative. Exact over any Instant.
+// Returns `t` as the kernel's timespec: whole seconds rounded down, and the
+// rest in nanoseconds, [0, 999'000'000]. Takes instants (since 1970) and
+// spans alike; before 1970 `tv_sec` is negative. Exact over any Instant.
 timespec TimespecOf(std::chrono::milliseconds t);
 
-// A timespec as milliseconds since 1970, rounded down. Exact over any
-// timespec whose instant an Instant holds.
+// Returns a timespec as milliseconds since 1970, rounded down. Exact over
+// any timespec whose instant an Instant can hold.
 std::chrono::milliseconds MillisecondsOf(const timespec& t);

@@ -1,8 +1,7 @@
 #pragma once
-// The system's own words the program writes, in code page 949: the
-// designators of the Korean clock text, Button1's two captions, and the
-// units of the remaining-time phrase. The window reads its other names
-// from its design.
+// The fixed words the program writes, in code page 949: the designators of
+// the Korean clock text, Button1's two captions, and the units of the
+// remaining-time phrase. The window reads its other texts from its design.
 
 inline constexpr const char* KoreanAM = "\xBF\xC0\xC0\xFC";  // 오전
 inline constexpr const char* KoreanPM = "\xBF\xC0\xC8\xC4";  // 오후

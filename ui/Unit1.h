@@ -51,26 +51,27 @@ public:  // published: the design binds these by name
     void Button1Click(TObject* Sender);
 
 public:
-    // Loads the design "TForm1"; the clock is the one the countdown reads,
-    // the format settings its application's.
+    // Creates the window from the design "TForm1". `clock` is the clock the
+    // countdown reads; the format settings are the application's.
     TForm1(TComponent* Owner, const Clock& clock);
     ~TForm1() override;
 
 private:
-    // 남은시간 as screen readers read it: the fields in one phrase.
+    // Sets the description that screen readers read after edit2's name,
+    // 남은시간, to the three fields in one phrase.
     void DescribeRemainingTime();
     // Returns the first instant after `point` at which the window shows
     // something new, for Timer1.
     Instant NextChange(Instant point) const;
-    // The user wrote over a text that a tick writes.
+    // Called when the user wrote over a text that a tick writes.
     void Overwritten();
 
-    // After the published fields, which they are made from.
+    // Declared after the published fields, which it is made from.
     WindowControls controls_;
     // The clock as Timer1's ticks read it, on its grid.
     GridClock clock_;
     Countdown countdown_;
-    bool overwritten_ = false;  // until the next tick writes it over
+    bool overwritten_ = false;  // true until the next tick rewrites the text
 };
 
 extern TForm1* Form1;

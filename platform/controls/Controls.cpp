@@ -336,6 +336,11 @@ void TEdit::SetBordered(bool bordered) {
     // clear on either side, which scrolled "00" in a field just wide enough
     // for it so that its first digit was cut.
     edit_->setTextMargins(bordered ? QMargins() : QMargins(-2, 0, -2, 0));
+    // Without a border the box fills all of itself in its colour (Qt's
+    // panel leaves its outer pixel to what lies beneath), so a new text is
+    // drawn alone: the fields of 남은시간 changed with edit2 and the form
+    // drawn anew under them.
+    edit_->setAutoFillBackground(!bordered);
 }
 
 void TEdit::ScaleEdges(int m, int d, int textHeight) {

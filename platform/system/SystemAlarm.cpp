@@ -76,7 +76,7 @@ private:
     // also ends the descriptor's readiness.
     void Read() {
         std::uint64_t expirations;
-        if (read(fd_, &expirations, sizeof expirations) > 0 || errno == ECANCELED) GoOff();
+        if (read(fd_, &expirations, sizeof expirations) > 0 || errno == ECANCELED) Fire();
     }
 
     int fd_ = -1;

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointRow{"AnIntervalThatDividesNoSecond", 1'000'003, 1'000'004, 1'500, 1'000'500}),
     rows::ByName());
 
-// An alarm whose clock the test holds, which goes off when told.
+// An alarm whose clock the test holds, which fires when told.
 class HeldAlarm final : public Alarm {
 public:
     explicit HeldAlarm(Instant& now) : now_(now) {}
@@ -76,7 +76,7 @@ public:
     // The instant came, or the clock was set (a read of ECANCELED).
     void GoesOff() {
         at.reset();
-        GoOff();
+        Fire();
     }
     std::optional<Instant> at;
     Arming answer = Arming::OnWallClock;  // to the next arming
@@ -120,7 +120,7 @@ TEST_F(TimerTest, ArmsForWhatIsDueAndAgainAtEachTick) {
 }
 
 // Regression guard: ECANCELED. A clock set back an hour leaves the alarm
-// an hour ahead; it goes off at once, and the tick reads the clock as it is
+// an hour ahead; it fires at once, and the tick reads the clock as it is
 // and arms from there, once.
 TEST_F(TimerTest, AClockSetTicksAtOnceAndArmsFromTheNewTime) {
     Make();
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerRow{"WaitedForAsASpan", Alarm::Arming::ForSpan, 0ms, Armed::AtTheNextPoint}),
     rows::ByName());
 
-// Set to go off at once for a step, the alarm stays so until it goes off:
+// Armed to fire at once for a step, the alarm stays so until it fires:
 // a later arming (an edit, the tick's own second one) would take its place
 // as the step's did.
 TEST_F(TimerTest, GoingOffAtOnceForAStepNoLaterArmingTakesItsPlace) {
@@ -253,7 +253,7 @@ TEST_F(TimerTest, ATimerThatDoesNotRunIsNotArmedAndDoesNotTick) {
 }
 
 // The system's alarm, a timerfd on the real-time clock: armed a few points
-// of the grid ahead, it goes off from the event loop.
+// of the grid ahead, it fires from the event loop.
 TEST_F(TimerTest, OnTheSystemAlarmTicksFromTheEventLoop) {
     TTimer real(nullptr);
     real.SetInterval(10);
@@ -267,7 +267,7 @@ TEST_F(TimerTest, OnTheSystemAlarmTicksFromTheEventLoop) {
     EXPECT_GT(*real.ArmedAt(), *first);
 }
 
-// The system's alarm goes off from the event loop, at its instant and
+// The system's alarm fires from the event loop, at its instant and
 // never before: at once for one already due, on any clock, and after the
 // span for one ahead where the kernel holds no such instant. The suite runs
 // again on a clock of its own before 1970 (libfaketime), where every
@@ -284,13 +284,13 @@ TEST_P(SystemAlarmGoesOff, FromTheEventLoopAtItsInstant) {
     if (std::getenv("FAKETIME")) {
         ASSERT_LT(alarm->Now(), Instant{}) << "libfaketime is not in effect";
     }
-    std::optional<Instant> goneOff;
-    alarm->SetOnAlarm([&] { goneOff = alarm->Now(); });
+    std::optional<Instant> firedAt;
+    alarm->SetOnAlarm([&] { firedAt = alarm->Now(); });
     const Instant at = GetParam().at(alarm->Now());
     (void)alarm->Arm(at);
-    EXPECT_FALSE(goneOff);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return goneOff.has_value(); }, 1'000));
-    EXPECT_GE(*goneOff, at);
+    EXPECT_FALSE(firedAt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firedAt.has_value(); }, 1'000));
+    EXPECT_GE(*firedAt, at);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -67,6 +67,35 @@ def test_gnome_on_wayland_runs_it_on_xwayland(clock):
     assert any(clock.x.frame_extents(clock.xwindow)), "Mutter's frame (_NET_FRAME_EXTENTS)"
 
 
+# How the window's image reaches the X server: in PutImage requests unless
+# the user says otherwise, "0" asking for Qt's shared memory.
+PUTIMAGE_UNLESS_THE_USER_SAYS = pytest.param(False, id="putimage_unless_the_user_says")
+USERS_ZERO_GIVES_SHARED_MEMORY = pytest.param(
+    True, id="users_zero_gives_shared_memory", marks=pytest.mark.environment(QT_XCB_NO_MITSHM="0"))
+USERS_ONE_GIVES_NONE = pytest.param(
+    False, id="users_one_gives_none", marks=pytest.mark.environment(QT_XCB_NO_MITSHM="1"))
+
+
+def window_image_uses_shared_memory(clock):
+    """Whether the client of the drawn window holds an MIT-SHM segment."""
+    window_shows_the_clock(clock)  # drawn, and drawn anew
+    return clock.x.windows.shared_memory_segments(clock.xwindow) > 0
+
+
+@pytest.mark.x11
+@pytest.mark.parametrize("shared", [PUTIMAGE_UNLESS_THE_USER_SAYS, USERS_ZERO_GIVES_SHARED_MEMORY,
+                                    USERS_ONE_GIVES_NONE])
+def test_window_image_transport_under_xvfb(clock, shared):
+    assert window_image_uses_shared_memory(clock) == shared
+
+
+@pytest.mark.gnome
+@pytest.mark.parametrize("shared", [PUTIMAGE_UNLESS_THE_USER_SAYS, USERS_ZERO_GIVES_SHARED_MEMORY])
+def test_window_image_transport_under_xwayland(clock, shared):
+    """As under Xvfb, in GNOME's session, where the program chooses Xwayland."""
+    assert window_image_uses_shared_memory(clock) == shared
+
+
 @pytest.mark.gnome
 @pytest.mark.environment(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1")
 def test_gnome_runs_it_on_wayland_when_asked(capfd, clock):

@@ -34,6 +34,13 @@ class Windows:
                 return entry.value[0]
         return None
 
+    def shared_memory_segments(self, window):
+        """How many MIT-SHM segments the client that made window has
+        attached: X-Resource counts them as resources of type ShmSeg."""
+        shm_seg = self.display.intern_atom("ShmSeg")
+        reply = self.display.res_query_client_resources(window.id)
+        return sum(t.count for t in reply.types if t.resource_type == shm_seg)
+
     def wm_state(self, window):
         """The state a window manager gives the client window: NORMAL_STATE,
         ICONIC_STATE (minimised), or None while none manages it."""

@@ -52,8 +52,8 @@ void SimulatedAlarm::GoOffSoon() {
             if (!steppedBack_ && (!at_ || *at_ > Now())) return;  // set anew meanwhile
             steppedBack_ = false;
             at_.reset();
-            ++goneOff_;
-            GoOff();
+            ++fired_;
+            Fire();
         },
         Qt::QueuedConnection);
 }

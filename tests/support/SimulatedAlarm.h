@@ -1,9 +1,9 @@
 #pragma once
 // An alarm on a simulated clock, as the kernel's timerfd of the real-time
 // clock behaves: each move of the clock is a step of it, so an instant the
-// move reaches or passes goes off at once; a move backwards while the alarm
-// is set for an instant ahead goes off at once too, as a clock set back
-// does, unless the alarm is set anew before the event loop runs, which
+// move reaches or passes fires at once; a move backwards while the alarm
+// is set for an instant ahead fires at once too, as a clock set back
+// does, unless the alarm is armed again before the event loop runs, which
 // takes that notice and answers that the clock was set. Time stands still
 // between moves.
 
@@ -33,7 +33,7 @@ public:
     // The instant it is set to; none when it is not.
     std::optional<Instant> At() const { return at_; }
     // How often it went off.
-    int GoneOff() const { return goneOff_; }
+    int Fired() const { return fired_; }
 
 private:
     void Stepped();
@@ -43,9 +43,9 @@ private:
     std::optional<Instant> at_;
     Instant seen_;               // the clock when last looked at
     bool hearsSteps_ = false;    // set for an instant ahead, until cancelled
-    bool steppedBack_ = false;   // heard, and neither gone off for nor taken by an arming
+    bool steppedBack_ = false;   // heard, and neither fired for nor taken by an arming
     bool due_ = false;           // going off when the event loop next runs
-    int goneOff_ = 0;
+    int fired_ = 0;
     std::function<void()> whileNextArm_;
     QObject context_;
 };

@@ -34,11 +34,11 @@ protected:
     // Moves the clock on by `msecs` and lets the event loop deliver what is
     // due; how many ticks came.
     int After(std::int64_t msecs) {
-        const int before = alarm->GoneOff();
+        const int before = alarm->Fired();
         clock.Advance(msecs);
         QApplication::processEvents();
         QApplication::processEvents();
-        return alarm->GoneOff() - before;
+        return alarm->Fired() - before;
     }
     std::string Fields(const TForm1& form) const {
         return form.MaskEdit1->Text().str() + " " + form.MaskEdit2->Text().str() + " " + form.MaskEdit3->Text().str();
@@ -130,10 +130,10 @@ TEST_F(Wakes, AtOnceWhenTheClockIsSetEitherWay) {
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
-        const int before = alarm->GoneOff();
+        const int before = alarm->Fired();
         clock.Set(s.to);
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
-        EXPECT_EQ(alarm->GoneOff(), before + 1);
+        EXPECT_EQ(alarm->Fired(), before + 1);
         EXPECT_EQ(form.Edit1->Text(), Clock(s.clock));
         EXPECT_EQ(alarm->At(), floor<seconds>(Now()) + 1s);
     }
@@ -142,7 +142,7 @@ TEST_F(Wakes, AtOnceWhenTheClockIsSetEitherWay) {
 
 // Each path that sets Timer1's alarm anew, the clock set back an hour just
 // before it does: the kernel then answers ECANCELED, and the setting takes
-// the notice the alarm would have gone off for. Edit1 shows the new time at
+// the notice the alarm would have fired for. Edit1 shows the new time at
 // once and moves on at each of its seconds, never waiting for the old
 // time's. The control row: a step that no setting takes, which the alarm's
 // read reports.

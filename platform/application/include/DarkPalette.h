@@ -1,14 +1,14 @@
 #pragma once
-// The colours of a desktop that prefers a dark style, for a platform theme
-// that has only light ones.
+// A dark palette for a desktop that prefers a dark style under a platform
+// theme that has only light ones.
 
 #include <QPalette>
 
-// Dark grey surfaces, light text, every text at least 4.5 : 1 against the
-// surfaces it is drawn on (disabled text and selections included), in
-// every colour group.
+// Returns the dark palette: dark grey surfaces and light text, every text at
+// a contrast of at least 4.5 : 1 against the surfaces it is drawn on
+// (disabled text and selections included), in every colour group.
 const QPalette& DarkPalette();
 
-// Whether `palette` is a dark one already (Breeze Dark): its window colour
-// is darker than its text.
+// Returns whether `palette` is already dark (Breeze Dark): whether its
+// window colour is darker than its text colour.
 bool IsDark(const QPalette& palette);

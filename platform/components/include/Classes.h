@@ -20,14 +20,17 @@ public:
     TObject& operator=(const TObject&) = delete;
 };
 
-// An event: a bound handler that takes the sender. Empty when unbound.
+// An event handler; it takes the object that raised the event. Empty while
+// no handler is bound.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TComponent : public TObject {
 public:
-    // Joins the owner's components; the owner destroys it.
+    // Adds the component to `Owner`'s components, which then owns and
+    // destroys it. `Owner` may be null.
     explicit TComponent(TComponent* Owner);
-    // Destroys what it owns, the last first, then leaves its owner.
+    // Destroys the owned components in reverse order of creation, then
+    // removes the component from its owner.
     ~TComponent() override;
 
     TComponent* Owner() const { return owner_; }
@@ -39,54 +42,60 @@ public:
     TComponent* FindComponent(const AnsiString& name) const;
     void DestroyComponents();
 
-    // Applies one stored setting of a design. An unknown name raises
-    // "Property <name> does not exist".
+    // Applies one stored setting of a design to the component. Raises
+    // "Property <name> does not exist" for a name it does not know.
     virtual void ReadSetting(const std::string& name, const DesignValue& value);
-    // Called once the whole design is applied.
+    // Called once every setting of the design has been applied.
     virtual void Loaded() {}
-    // The desktop's regional settings changed and the application's format
-    // settings now hold the new ones: a component that shows a text made
-    // with them shows it again. Passes the call on to what it owns.
+    // Called after the desktop's regional settings changed and the
+    // application's format settings were replaced: a component that shows
+    // text formatted with them redraws it. Forwards the call to the
+    // components it owns.
     virtual void SettingsChanged();
-    // The local time changed under the clock (a new zone): a component that
-    // shows it shows it again. Passes the call on to what it owns.
+    // Called when the local time changed without the clock advancing (a new
+    // time zone): a component that shows the time redraws it. Forwards the
+    // call to the components it owns.
     virtual void ClockChanged();
 
-    // Where the design writes it: inside the component it is written in.
-    // Only a control takes a place, inside another control.
+    // Sets the component that the design nests this one in. Only a control
+    // uses it, to take its place inside another control; other components
+    // ignore it.
     virtual void SetParentComponent(TComponent*) {}
 
-    // What a component asks of its owner chain. Each passes the question on
-    // to the owner; the form answers for its methods, the application for
-    // the rest.
+    // Queries answered by the owner chain. Each component forwards them to
+    // its owner; the form answers for its methods, the application for the
+    // rest.
 
-    // The exception display, at the place an event was dispatched; outside
-    // any application (only in tests) the failure goes to stderr.
+    // Shows a failure raised where an event was dispatched. Outside any
+    // application (only in tests) the failure is written to stderr.
     virtual void HandleException(const std::exception& e);
-    // The handler a design names, a method of the nearest form; empty where
-    // it publishes none of that name.
+    // Returns the published method `name` of the nearest form, as a handler;
+    // empty where that form publishes none of that name.
     virtual TNotifyEvent MethodAddress(const std::string& name) const;
-    // The application's format settings; null outside any application.
+    // Returns the application's format settings; null outside any
+    // application.
     virtual const TFormatSettings* FindFormatSettings() const;
-    // The screen's pixels per inch that forms scale to; 0 where no
-    // application tells.
+    // Returns the screen's pixels per inch that forms scale to; 0 outside
+    // any application.
     virtual int ScreenPixelsPerInch() const;
-    // A form it owns, or one below, was closed: the application ends with
-    // its main form.
+    // Called when a form owned by this component, directly or further down,
+    // was closed. The application ends when its main form closes.
     virtual void FormClosed(TComponent& form);
 
-    // The format settings of the application at the top of the owner chain;
-    // raises EComponentError "<name> has no application" for a component
-    // outside any.
+    // Returns the format settings of the application at the top of the
+    // owner chain. Raises EComponentError "<name> has no application" for a
+    // component outside any.
     const TFormatSettings& FormatSettings() const;
 
 protected:
-    // Calls a handler at the place the toolkit dispatched an event: a
-    // failure goes to the exception display, never further.
+    // Calls `handler` where the toolkit dispatched an event. An exception it
+    // raises goes to HandleException() and never propagates into the
+    // toolkit.
     void Dispatch(const TNotifyEvent& handler, TObject* sender);
     void ReportException(const std::exception& e);
-    // The handler that a design's event setting names; raises "Invalid
-    // property value" where the nearest form publishes none of that name.
+    // Returns the method of the nearest form that a design's event setting
+    // names. Raises "Invalid property value" where that form publishes none
+    // of that name.
     TNotifyEvent BindMethod(const DesignValue& value) const;
 
 private:

@@ -10,12 +10,14 @@ struct DesignValue {
     Kind kind = Kind::Ident;
     std::string text;  // as written; a string's UTF-8 text; a set's items joined by ","
 
-    // Each raises Exception "Invalid property value" for a value of another kind.
+    // Each returns the value as the named type, and raises Exception
+    // "Invalid property value" for a value of another kind.
     int AsInt() const;
     double AsNumber() const;  // an integer or a number
-    bool AsBool() const;      // True or False
+    bool AsBool() const;      // the identifier True or False
     const std::string& AsIdent() const;
-    // In code page 949; one it cannot hold is refused too. Raises
+    // Returns the string in code page 949; also raises "Invalid property
+    // value" for a string that code page 949 cannot hold, and
     // EOutOfResources where the system refuses the conversion what it needs.
     AnsiString AsString() const;
 };

@@ -34,7 +34,7 @@ public:
     using Exception::Exception;
 };
 
-// The time picker refused a value of its own rules.
+// The time picker refused a value that breaks its own rules.
 class EDateTimeError : public Exception {
 public:
     using Exception::Exception;

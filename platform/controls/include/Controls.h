@@ -1,6 +1,7 @@
 #pragma once
-// Visible controls. Each holds the state the program reads and writes, with a
-// Qt widget behind it; texts in and out are code page 949, converted here.
+// The visible controls. Each holds the state the program reads and writes,
+// backed by a Qt widget. Texts passed in and returned are code page 949;
+// the conversion to and from Qt's UTF-16 happens here.
 
 #include "Classes.h"
 
@@ -27,7 +28,8 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
-    // Position in the parent's tab order; -1 for a control that takes no focus.
+    // Returns the position in the parent's tab order; -1 for a control that
+    // takes no focus.
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
     bool TabStop() const { return tabStop_; }
@@ -40,37 +42,40 @@ public:
     // that ends as it was reaches them as none.
     void SetAccessibleDescription(const AnsiString& description);
 
-    // Places the widget inside the parent's widget.
+    // Makes `parent` the control's parent and places the widget inside the
+    // parent's widget.
     void SetParent(TControl* parent);
     void SetParentComponent(TComponent* parent) override;
     TControl* Parent() const { return parent_; }
 
-    // The widget behind the control, for the layer and its tests.
+    // Returns the widget behind the control, for the layer and its tests.
     QWidget* Widget() const { return widget_; }
 
-    // Moves the edges by m / d (rounded); controls whose height follows the
-    // font take `textHeight` plus their border instead.
+    // Scales the bounds by m / d, each edge rounded by MulDiv(). A control
+    // whose height follows the font takes `textHeight` plus its border as
+    // its height instead.
     virtual void ScaleEdges(int m, int d, int textHeight);
 
     void ReadSetting(const std::string& name, const DesignValue& value) override;
 
 protected:
-    // Takes the widget; a control that takes the focus passes tabStop true.
+    // Takes ownership of `widget`. A control that takes the focus passes
+    // `tabStop` true.
     TControl(TComponent* Owner, QWidget* widget, bool tabStop);
-    // Where a control's widget is made: inside its owner's when the owner
-    // is a control (its form), so that it lays out its text in the font it
-    // shows rather than in the application's, a font never shown; SetParent
-    // then places it.
+    // Returns the widget to create a control's widget in: the owner's where
+    // the owner is a control (its form), else null. Created there, the
+    // widget lays out its text in the font it shows rather than in the
+    // application's, which is never shown; SetParent() then places it.
     static QWidget* FirstParent(TComponent* Owner);
     void SetColorRole(const std::string& colorName);
-    // Puts the widget where the stored bounds say.
+    // Moves and resizes the widget to the stored bounds.
     virtual void ApplyBounds();
 
 private:
     QWidget* widget_;
     TControl* parent_ = nullptr;
     AnsiString description_;  // the one screen readers learn of next
-    bool describing_ = false;  // a hand-on is posted
+    bool describing_ = false;  // a notice to screen readers is posted
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     bool tabStop_;
@@ -91,8 +96,8 @@ private:
     bool autoSize_ = true;
 };
 
-// A control that takes the focus, and with it the keys typed and the text
-// of an input method.
+// A control that can take the focus, and with it the keys typed and the
+// text of an input method.
 class TWinControl : public TControl {
 public:
     void ReadSetting(const std::string& name, const DesignValue& value) override;
@@ -104,12 +109,12 @@ protected:
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* Owner);
-    // Reads back the bytes last written.
+    // Returns the bytes last written by SetCaption(), unconverted.
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
     const TNotifyEvent& OnClick() const { return onClick_; }
     void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
-    // As a click with the mouse: runs OnClick.
+    // Runs OnClick, as a click with the mouse does.
     void Click();
     void ReadSetting(const std::string& name, const DesignValue& value) override;
 
@@ -123,21 +128,24 @@ class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* Owner);
 
-    // The text shown, in code page 949.
+    // Returns the text shown, in code page 949.
     virtual AnsiString Text() const;
-    // Writing the same text as shown does nothing: no conversion, no
-    // repaint.
+    // Shows `text`. Writing the text already shown does nothing: no
+    // conversion, no repaint.
     virtual void SetText(const AnsiString& text);
 
-    // Runs after every change of the text shown, by the user or the program.
+    // Sets what runs after every change of the text shown, by the user or
+    // the program.
     void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
-    // Runs after each change the user made (keys, paste, an input method, a
-    // screen reader), after OnChange; never for the program's own writes.
+    // Sets what runs after each change the user makes (keys, paste, an input
+    // method, a screen reader), after OnChange; it never runs for the
+    // program's own writes.
     void SetOnEdit(TNotifyEvent handler) { onEdit_ = std::move(handler); }
 
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
-    // bsSingle (a sunken border, the default) or bsNone.
+    // Returns whether the box has a border: true for bsSingle (a sunken
+    // border, the default), false for bsNone.
     bool Bordered() const { return bordered_; }
     void SetBordered(bool bordered);
 
@@ -147,9 +155,11 @@ public:
 protected:
     TEdit(TComponent* Owner, QLineEdit* edit);
     QLineEdit* Edit() const { return edit_; }
-    // The bytes of the text shown, converted only after the user changed it.
+    // Returns the bytes of the text shown; they are converted from the
+    // widget's text only after the user changed it.
     const AnsiString& ShownBytes() const;
-    // Shows the bytes; false (and nothing done) when they are shown already.
+    // Shows `bytes`; returns false, and does nothing, where they are shown
+    // already.
     bool Show(const AnsiString& bytes);
 
 private:
@@ -163,5 +173,5 @@ private:
     TNotifyEvent onEdit_;
 };
 
-// Rounds a * b / c half away from zero, as geometry scaling does.
+// Returns a * b / c rounded half away from zero, as geometry scaling rounds.
 int MulDiv(int a, int b, int c);

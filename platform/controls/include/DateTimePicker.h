@@ -1,7 +1,8 @@
 #pragma once
-// A time picker: holds one whole TDateTime and shows only its time of day,
-// in its application's LongTimeFormat, with an up-down control and no
-// calendar. Date and Time each set their part of the one value.
+// TDateTimePicker is a time picker. It holds one whole TDateTime and shows
+// only its time of day, in its application's LongTimeFormat, with an
+// up-down control and no calendar. SetDate() and SetTime() each replace
+// their part of the one value.
 
 #include "Controls.h"
 #include "DateTime.h"
@@ -10,19 +11,22 @@ class TimeSpinBox;
 
 class TDateTimePicker : public TWinControl {
 public:
-    // Holds 0 until the design sets Date and Time.
+    // Creates the picker with the value 0, which the design then replaces
+    // by setting Date and Time.
     explicit TDateTimePicker(TComponent* Owner);
 
-    // The whole value, its date part included.
+    // Returns the whole value, its date part included.
     TDateTime Time() const { return value_; }
-    // Replaces the time of day only; the date part of `value` is discarded.
-    // Raises EDateTimeError for a new value of exactly 0 and
-    // ECommonCalendarError when the shown control refuses it.
+    // Replaces the time of day of the value with that of `value`, whose
+    // date part is ignored. Raises EDateTimeError where the resulting value
+    // is exactly 0, and ECommonCalendarError where the shown control
+    // refuses it.
     void SetTime(TDateTime value);
-    // Replaces the whole days only, with the same failures.
+    // Replaces the date part of the value with that of `value`, whose time
+    // of day is ignored. Raises the same errors as SetTime().
     void SetDate(TDateTime value);
 
-    // Redraws the value, as after a change of the format settings.
+    // Redraws the value in the current format settings.
     void UpdateText();
     void SettingsChanged() override;
 
@@ -32,9 +36,10 @@ public:
 private:
     friend class TimeSpinBox;
     TimeSpinBox* Spin() const;
-    // Applies `value` after the checks both writes share.
+    // Applies `value` after the checks that SetTime() and SetDate() share.
     void Assign(TDateTime value);
-    // A user edit of the shown time of day, in milliseconds [0, 86'399'999].
+    // Applies the user's edit of the time of day shown, in milliseconds
+    // since midnight. [0, 86'399'999]
     void UserEdit(int msecOfDay);
 
     TDateTime value_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// A form's design: the window's settings and its components in creation
-// order, as text.
+// Reads a form's design: the text that holds the window's settings and its
+// components, in creation order.
 //
 //   object Form1: TForm1          a component: its name and class
 //     Left = 192                  an integer
@@ -12,10 +12,10 @@
 //     end
 //   end
 //
-// Settings are applied in the order they are written. The reader creates
-// each component by the class registered under its class name
-// (DesignClasses registers the layer's) and places it inside the one it is
-// written in; it knows no class of its own.
+// Settings are applied in the order they are written. Each component is
+// created by the factory registered under its class name
+// (RegisterDesignClasses() registers the layer's) and placed inside the
+// component it is nested in; the reader itself knows no class.
 
 #include "DesignValue.h"
 
@@ -35,17 +35,20 @@ struct DesignObject {
     std::vector<DesignObject> children;
 };
 
-// Raises EReadError "Invalid design at line <n>" for text that does not parse.
+// Returns the design that `text` holds. Raises EReadError "Invalid design at
+// line <n>" for text that does not parse.
 DesignObject ParseDesign(std::string_view text);
 
 // Creates a component of a registered class for a design.
 class TComponent;
 using ComponentFactory = TComponent* (*)(TComponent* Owner);
+// Registers `factory` under `className`, replacing any earlier one.
 void RegisterClass(const std::string& className, ComponentFactory factory);
-// Null when the class is not registered.
+// Returns the factory registered under `className`; null where there is
+// none.
 ComponentFactory FindClass(const std::string& className);
 
-// Creates the root's components and applies every setting, in the stored
-// order. A failing setting raises EReadError
-// "Error reading <component>.<setting>: <its message>".
+// Creates the components of `design` under `root` and applies every
+// setting, in the order they are written. A setting that fails raises
+// EReadError "Error reading <component>.<setting>: <its message>".
 void ApplyDesign(TComponent& root, const DesignObject& design);

@@ -6,5 +6,7 @@
 
 #include <string>
 
-// Raises EResNotFound "Resource <class name> not found".
+// Returns the parsed design of the form class `className`. Raises
+// EResNotFound "Resource <class name> not found" where the program embeds
+// none.
 DesignObject FindDesign(const std::string& className);

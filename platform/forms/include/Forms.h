@@ -28,13 +28,14 @@ public:
         return {name, [self, method](TObject* sender) { (self->*method)(sender); }};
     }
 
-    // Loads the design of `className` (EResNotFound when there is none):
-    // the window's settings, then each component in the stored order.
+    // Creates the form from the design of `className`: applies the window's
+    // settings, then creates each component in the stored order. Raises
+    // EResNotFound where there is no such design.
     TForm(TComponent* Owner, const std::string& className, std::vector<PublishedMethod> methods);
     ~TForm() override;
 
-    // Runs OnCreate, once construction is complete; a failure goes to the
-    // application's exception display and creation carries on.
+    // Runs OnCreate once construction is complete. A failure in it is shown
+    // by the application's HandleException(), and creation continues.
     void AfterConstruction();
 
     const AnsiString& Caption() const { return caption_; }
@@ -76,8 +77,8 @@ private:
     [[noreturn]] static void FieldMissing(const char* name);
     void ApplyFont();
     void FitFrame();
-    // The client size the design asks for inside `frame` (nullopt: one the
-    // window system does not tell).
+    // Returns the client size the design requests inside `frame`; nullopt
+    // stands for a frame the window system does not report.
     QSize ClientSizeIn(const std::optional<QMargins>& frame) const;
     void Scale(int screenPixelsPerInch);
 
@@ -88,6 +89,6 @@ private:
     int textHeight_ = 13;
     int fontHeight_ = -11;  // negative: character height in pixels
     AnsiString fontName_;
-    // The client size last asked of the window system.
+    // The client size last requested of the window system.
     int requestedWidth_ = 0, requestedHeight_ = 0;
 };

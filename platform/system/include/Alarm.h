@@ -38,15 +38,15 @@ public:
 
     // Sets what runs, from the event loop, each time the alarm fires and
     // each time the clock is set.
-    void SetOnAlarm(std::function<void()> goneOff) { goneOff_ = std::move(goneOff); }
+    void SetOnAlarm(std::function<void()> onAlarm) { onAlarm_ = std::move(onAlarm); }
 
 protected:
-    void GoOff() const {
-        if (goneOff_) goneOff_();
+    void Fire() const {
+        if (onAlarm_) onAlarm_();
     }
 
 private:
-    std::function<void()> goneOff_;
+    std::function<void()> onAlarm_;
 };
 
 // Returns an alarm on the system's real-time clock: a timerfd, made at the

@@ -1,6 +1,7 @@
 #pragma once
-// The two-digit edit mask "99": what the field shows for a text the program
-// writes, and what reading the field gives for the text it shows.
+// The two-digit edit mask "99": the text a field shows for a text the
+// program writes, and the text a read of the field returns for the text
+// it shows.
 //
 // Lengths count code page 949 characters (as Cp949CharLength splits them),
 // not bytes: the field has two positions, each holding one character, so a
@@ -12,11 +13,13 @@
 inline constexpr int MaskPositions = 2;
 inline constexpr char MaskBlank = '_';
 
-// The first two characters, padded with "_" to two; every blank becomes "_".
-// "7" shows as "7_", "123" as "12", " 5" as "_5"; any character is kept.
+// Returns the text shown for `text`: its first two characters, padded with
+// "_" to two, with every blank replaced by "_"; any other character is kept.
+// "7" shows as "7_", "123" as "12", " 5" as "_5".
 AnsiString MaskWriteText(const AnsiString& text);
 
-// Trailing "_" dropped, the other "_" turned into blanks, then padded with
-// blanks to two characters; a longer text is not cut.
+// Returns the text a read gives for `shown`: trailing "_" removed, any other
+// "_" replaced by a blank, then padded with blanks to two characters; a
+// longer text is not cut.
 // "05" reads "05", "5_" reads "5 ", "_5" reads " 5", "__" reads "  ".
 AnsiString MaskReadText(const AnsiString& shown);
