@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "DesignValue.h"
+#include "EditMenu.h"
 #include "Errors.h"
 #include "QtText.h"
 #include "UndoBudget.h"
@@ -287,6 +288,7 @@ TEdit::TEdit(TComponent* Owner) : TEdit(Owner, new QLineEdit(FirstParent(Owner))
 
 TEdit::TEdit(TComponent* Owner, QLineEdit* edit)
     : TWinControl(Owner, edit), edit_(edit), undo_(new UndoBudget(edit)) {
+    new EditMenu(edit);
     QObject::connect(edit_, &QLineEdit::textChanged, [this] {
         const bool edited = !writing_;
         if (edited) shownValid_ = false;
