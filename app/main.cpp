@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QVersionNumber>
 #include <QWidget>
 
@@ -27,11 +28,14 @@ namespace {
 
 // The window and its taskbar entry show the program's icon, in every size
 // it comes in. Decoding them would hold back the first frame; window
-// managers take the icon when it comes.
+// managers take the icon when it comes. A size that cannot be decoded (out
+// of memory, Qt gives a null image) is left out: Qt's window-system code
+// takes every size it is given as drawable.
 void SetProgramIcon() {
     QIcon icon;
-    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList()) icon.addFile(size.filePath());
-    QGuiApplication::setWindowIcon(icon);
+    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList())
+        if (const QPixmap pixmap(size.filePath()); !pixmap.isNull()) icon.addPixmap(pixmap);
+    if (!icon.isNull()) QGuiApplication::setWindowIcon(icon);
 }
 
 // The arguments with "-platform NAMES" after the program's name, as a user

@@ -4,6 +4,9 @@
 
 #include "Classes.h"
 
+#include <new>
+#include <utility>
+
 class QWidget;
 class QLineEdit;
 class UndoBudget;
@@ -57,7 +60,20 @@ public:
 
 protected:
     // Takes the widget; a control that takes the focus passes tabStop true.
+    // Where the component tree and Qt's parent tree meet: a control alone
+    // deletes its widget, after the controls it owns, whose widgets are
+    // children of its own; so every widget goes before Qt's tree would
+    // delete it.
     TControl(TComponent* Owner, QWidget* widget, bool tabStop);
+    // Makes a control's widget: new W(args...), save that a widget whose
+    // constructor throws (std::bad_alloc among others) is not freed. Qt's
+    // own frames unwind without their clean-up, so its parent's list of
+    // children and the application's list of widgets still point at the
+    // half-made widget; its parent deletes it with its other children.
+    template <class W, class... Args>
+    static W* MakeWidget(Args&&... args) {
+        return ::new (::operator new(sizeof(W))) W(std::forward<Args>(args)...);
+    }
     // Where a control's widget is made: inside its owner's when the owner
     // is a control (its form), so that it lays out its text in the font it
     // shows rather than in the application's, a font never shown; SetParent
