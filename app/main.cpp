@@ -3,6 +3,7 @@
 #include "AfterFirstFrame.h"
 #include "Application.h"
 #include "Clock.h"
+#include "DescriptorReserve.h"
 #include "DesktopColorScheme.h"
 #include "Display.h"
 #include "Entry.h"
@@ -73,7 +74,10 @@ int main(int argc, char** argv) {
     // light frame first; else when it comes.
     DesktopColorScheme colorScheme([&](bool dark) { application.SetDesktopPrefersDark(dark); });
     return RunApplication(application, [&] {
-        application.CreateForm(Form1, clock);
+        {
+            const DescriptorReserve reserve;  // given back before anything draws, a failure's box too
+            application.CreateForm(Form1, clock);
+        }
         colorScheme.TakeAnswerIfIn();
         new AfterFirstFrame(Form1->Widget(), SetProgramIcon);
     });
