@@ -103,7 +103,7 @@ TEST_F(Entry, StartUpFailureIsShownAndEndsWithoutAWindow) {
 // were made: what Qt then still holds of it must outlive the clean-up.
 class THalfMade : public TWinControl {
 public:
-    explicit THalfMade(TComponent* Owner) : TWinControl(Owner, MakeWidget<HalfMadeWidget>(FirstParent(Owner))) {}
+    explicit THalfMade(TComponent* Owner) : TWinControl(Owner, NewQtObject<HalfMadeWidget>(FirstParent(Owner))) {}
 };
 
 class THalfBuiltForm : public TForm {

@@ -178,7 +178,7 @@ void TControl::ReadSetting(const std::string& name, const DesignValue& value) {
 
 // ------------------------------------------------------------------ TLabel
 
-TLabel::TLabel(TComponent* Owner) : TControl(Owner, MakeWidget<QLabel>(FirstParent(Owner)), false) {
+TLabel::TLabel(TComponent* Owner) : TControl(Owner, NewQtObject<QLabel>(FirstParent(Owner)), false) {
     auto* label = static_cast<QLabel*>(Widget());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
@@ -259,7 +259,7 @@ private:
 
 }  // namespace
 
-TButton::TButton(TComponent* Owner) : TWinControl(Owner, MakeWidget<ButtonWidget>(this, FirstParent(Owner))) {
+TButton::TButton(TComponent* Owner) : TWinControl(Owner, NewQtObject<ButtonWidget>(this, FirstParent(Owner))) {
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { Click(); });
 }
 
@@ -284,7 +284,7 @@ void TButton::ReadSetting(const std::string& name, const DesignValue& value) {
 
 // ------------------------------------------------------------------- TEdit
 
-TEdit::TEdit(TComponent* Owner) : TEdit(Owner, MakeWidget<QLineEdit>(FirstParent(Owner))) {}
+TEdit::TEdit(TComponent* Owner) : TEdit(Owner, NewQtObject<QLineEdit>(FirstParent(Owner))) {}
 
 TEdit::TEdit(TComponent* Owner, QLineEdit* edit)
     : TWinControl(Owner, edit), edit_(edit), undo_(new UndoBudget(edit)) {

@@ -3,9 +3,7 @@
 // Qt widget behind it; texts in and out are code page 949, converted here.
 
 #include "Classes.h"
-
-#include <new>
-#include <utility>
+#include "QtConstruction.h"
 
 class QWidget;
 class QLineEdit;
@@ -63,17 +61,9 @@ protected:
     // Where the component tree and Qt's parent tree meet: a control alone
     // deletes its widget, after the controls it owns, whose widgets are
     // children of its own; so every widget goes before Qt's tree would
-    // delete it.
+    // delete it. Each widget is made with NewQtObject, so that one whose
+    // constructor fails stays in Qt's tree for Qt to delete.
     TControl(TComponent* Owner, QWidget* widget, bool tabStop);
-    // Makes a control's widget: new W(args...), save that a widget whose
-    // constructor throws (std::bad_alloc among others) is not freed. Qt's
-    // own frames unwind without their clean-up, so its parent's list of
-    // children and the application's list of widgets still point at the
-    // half-made widget; its parent deletes it with its other children.
-    template <class W, class... Args>
-    static W* MakeWidget(Args&&... args) {
-        return ::new (::operator new(sizeof(W))) W(std::forward<Args>(args)...);
-    }
     // Where a control's widget is made: inside its owner's when the owner
     // is a control (its form), so that it lays out its text in the font it
     // shows rather than in the application's, a font never shown; SetParent
