@@ -19,6 +19,7 @@ SEOUL = "Asia/Seoul"
 ZONEINFO = "/usr/share/zoneinfo"
 
 
+@functools.lru_cache
 def sanitizer_runtimes(program):
     """The sanitizers' runtimes the program links (AddressSanitizer's),
     as the loader finds them; none for a build without."""
@@ -55,8 +56,8 @@ class FakeTime:
         # one starts when the library is loaded, a moment the runner cannot
         # see, while with an offset it knows the program's clock to the
         # millisecond. The offset stays, so no FAKETIME_NO_CACHE.
-        self.offset = self.instant(self.wall_start, self.fold) - time.time()
         preload = ":".join(p for p in (*sanitizer_runtimes(program), LIBFAKETIME, os.environ.get("LD_PRELOAD")) if p)
+        self.offset = self.instant(self.wall_start, self.fold) - time.time()
         return {"LD_PRELOAD": preload, "FAKETIME": f"{self.offset:+.3f}",
                 # Qt's timers keep the real monotonic clock.
                 "FAKETIME_DONT_FAKE_MONOTONIC": "1",
