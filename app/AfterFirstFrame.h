@@ -1,6 +1,6 @@
 #pragma once
-// What a window's first frame does not need waits until the frame is on the
-// screen, and comes all the same to a window that draws none.
+// Defers work that a window's first frame does not need until that frame
+// is on the screen; a window that never draws gets it all the same.
 
 #include <QObject>
 
@@ -16,7 +16,7 @@ class AfterFirstFrame final : public QObject {
 public:
     static constexpr int UndrawnMs = 1'000;
 
-    // Owned by the window; it goes once the job has run.
+    // The window owns the object, which deletes itself once the job has run.
     AfterFirstFrame(QWidget* window, std::function<void()> job);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

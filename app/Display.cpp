@@ -1,6 +1,7 @@
 #include "Display.h"
 
 #include "PlatformChoice.h"
+#include "WaylandPlatform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,11 +29,6 @@ std::optional<std::string> askedPlatforms;  // the program's own choice
 int terminal = -1;  // the real stderr while the start's output is held
 int held = -1;      // what the start printed meanwhile
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 void WriteAll(int fd, const std::string& text) {
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -48,23 +44,15 @@ void WriteAll(int fd, const std::string& text) {
 std::vector<std::string> TriedPlatforms() {
     std::vector<std::string> names;
     const std::string list = askedPlatforms.value_or(Env("QT_QPA_PLATFORM"));
-    for (std::size_t start = 0; start <= list.size();) {
-        std::size_t end = list.find(';', start);
-        if (end == std::string::npos) end = list.size();
-        const std::string entry = list.substr(start, end - start);
-        const std::string name = entry.substr(0, entry.find(':'));
-        if (!name.empty()) names.push_back(name);
-        start = end + 1;
+    for (const QString& entry : QString::fromStdString(list).split(u';')) {
+        const QString name = entry.section(u':', 0, 0);
+        if (!name.isEmpty()) names.push_back(name.toStdString());
     }
     if (names.empty()) {
         if (QtTriesWaylandFirst(SessionOfEnvironment())) names.push_back("wayland");
         names.push_back("xcb");
     }
     return names;
-}
-
-bool IsWayland(const std::string& platform) {
-    return platform.rfind("wayland", 0) == 0;
 }
 
 bool WaylandPluginInstalled() {
@@ -120,10 +108,10 @@ std::string Line() {
         if (platform == "xcb" && !x11) {
             x11 = true;
             reasons.push_back(X11Reason());
-        } else if (IsWayland(platform) && !wayland) {
+        } else if (IsWaylandPlatform(platform) && !wayland) {
             wayland = true;
             reasons.push_back(WaylandReason(!Env("QT_QPA_PLATFORM").empty()));
-        } else if (platform != "xcb" && !IsWayland(platform)) {
+        } else if (platform != "xcb" && !IsWaylandPlatform(platform)) {
             reasons.push_back({"Qt has no working platform \"" + platform + "\", which QT_QPA_PLATFORM names",
                                "unset QT_QPA_PLATFORM, or set it to xcb or wayland"});
         }

@@ -5,13 +5,13 @@
 // which display is missing and how to name one, and exit status 1, in place
 // of Qt's abort with its advice to reinstall.
 //
-// Call once, before the application object is made, with the platforms the
-// program asks Qt for (PlatformToAskFor), or none where Qt chooses. Until the
-// platform is up, whatever the start prints to stderr is held back, and
-// shown as soon as the platform is up; on the failure only the one line is
-// shown.
+// Until the platform is up, whatever the start prints to stderr is held
+// back, and printed once the platform is up; on the failure only the one
+// line is printed.
 
 #include <optional>
 #include <string>
 
+// Call once, before the application object is made, with the platforms the
+// program asks Qt for (PlatformToAskFor), or nullopt where Qt chooses.
 void ExitPlainlyWithoutDisplay(std::optional<std::string> asked);

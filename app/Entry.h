@@ -15,10 +15,10 @@
 // code.
 int RunApplication(TApplication& app, const std::function<void()>& createForms);
 
-// A file name as the system hands it out (UTF-8) in code page 949, the
+// Returns a file name as the system gives it (UTF-8) in code page 949, the
 // encoding the title is made from.
 AnsiString FileNameToCp949(std::string_view localName);
 
-// This program's file, resolved like the loader found it; argv0 when the
-// system does not tell.
+// Returns the path of this program's file, resolved as the loader found it;
+// `argv0` where the system does not tell.
 AnsiString ExecutablePath(const char* argv0);

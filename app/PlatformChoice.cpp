@@ -1,33 +1,15 @@
 #include "PlatformChoice.h"
 
-#include <cstdlib>
+#include <QString>
+#include <QStringList>
+
 #include <string_view>
 
 namespace {
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // XDG_CURRENT_DESKTOP is a list, the most specific name first.
-bool ListsGnome(std::string_view desktops) {
-    for (std::size_t start = 0; start <= desktops.size();) {
-        std::size_t end = desktops.find(':', start);
-        if (end == std::string_view::npos) end = desktops.size();
-        if (SameLetters(desktops.substr(start, end - start), "GNOME")) return true;
-        start = end + 1;
-    }
-    return false;
+bool ListsGnome(const std::string& desktops) {
+    return QString::fromStdString(desktops).split(u':').contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
 }
 
 // Qt takes "-platform NAME" and "--platform NAME".
@@ -40,6 +22,8 @@ bool NamesPlatform(std::span<const char* const> args) {
 }
 
 }  // namespace
+
+std::string Env(const char* name) { return qEnvironmentVariable(name).toStdString(); }
 
 Session SessionOfEnvironment() {
     return {Env("QT_QPA_PLATFORM"), Env("XDG_CURRENT_DESKTOP"), Env("XDG_SESSION_TYPE"), Env("WAYLAND_DISPLAY"),

@@ -22,6 +22,9 @@ struct Session {
     std::string display;         // DISPLAY
 };
 
+// The value of the environment variable `name`; empty where it is unset.
+std::string Env(const char* name);
+
 Session SessionOfEnvironment();
 
 // Whether Qt, left to choose, tries Wayland first: the session points at a

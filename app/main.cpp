@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     // The desktop matches the window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("countdown"));
     SystemClock clock;
-    // A zone set anew while the clock runs: the clock reads it, and the
-    // window shows it at once.
+    // A new zone while the program runs: the clock reads it and the window
+    // shows the new time at once.
     const ZoneWatcher zone([&] {
         clock.ReadZone();
         application.ClockChanged();

@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include "Exceptions.h"
+#include "WallClock.h"
 
 #include <algorithm>
 #include <ctime>
@@ -8,8 +9,7 @@
 using namespace std::chrono;
 
 LocalTime SystemClock::Read() const {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec now = TimespecOf(WallClockNow().time_since_epoch());
     tm local{};
     localtime_r(&now.tv_sec, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

@@ -20,7 +20,7 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalTime Read() const = 0;
-    // Seconds east of UTC of the local time at `t`.
+    // Returns the offset east of UTC of the local time at `t`, in seconds.
     virtual int UtcOffsetAt(Instant t) const = 0;
     // Moves on whenever the zone may have changed: local times read before
     // are then in the zone that was, and the offsets are the new zone's.
@@ -63,7 +63,7 @@ private:
 // lies in [1, 12].
 WallTime WallTimeOf(const LocalTime& t);
 Instant InstantOf(const LocalTime& t);
-// The reading of a clock `utcOffset` seconds east of UTC at `t`.
+// Returns the reading at `t` of a clock `utcOffset` seconds east of UTC.
 LocalTime ReadingAt(Instant t, int utcOffset);
 
 // The date and time of a reading as a clock value. A field out of range
@@ -71,7 +71,8 @@ LocalTime ReadingAt(Instant t, int utcOffset);
 // or "Invalid argument to time encode" (hour, minute, second, millisecond).
 TDateTime EncodeLocalTime(const LocalTime& t);
 
-// The local date and time to the millisecond: EncodeLocalTime of a reading.
+// Returns the local date and time to the millisecond, as EncodeLocalTime of
+// a reading.
 TDateTime Now(const Clock& clock);
 
 // The instant of a local time, as mktime takes it: a time the zone shows

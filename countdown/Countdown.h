@@ -41,10 +41,10 @@ public:
     const CountdownState& State() const { return state_; }
     // TimeText, HourText, MinuteText and SecondText of the last showing.
     const RemainingTimeFields& Fields() const { return fields_; }
-    // The first instant after `now` at which what the countdown shows
-    // changes, as ticks at every millisecond would show it: the clock
-    // text's next second, and while running the fields' next one.
-    // (now, now + 1 s]
+    // Returns the first instant after `now` at which what the countdown
+    // shows changes, as ticks at every millisecond would show it: the clock
+    // text's next second and, while it runs, the fields' next one. In
+    // (now, now + 1 s].
     Instant NextChange(Instant now) const;
 
 private:

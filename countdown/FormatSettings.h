@@ -20,6 +20,6 @@ class LocaleSource;
 // Builds every setting from the source, with the fallbacks of a failed query.
 TFormatSettings ReadFormatSettings(const LocaleSource& source);
 
-// The settings of the user's time locale (LC_ALL, else LC_TIME, else LANG),
-// read anew.
+// Returns the settings of the user's time locale (LC_ALL, else LC_TIME,
+// else LANG), read from the locale on each call.
 TFormatSettings GetFormatSettings();

@@ -3,6 +3,10 @@
 // the local line that clock values count in days from 1899-12-30 00:00. A
 // reading's offset from UTC lies between the two lines; the one conversion
 // to and from clock values is here.
+//
+// Instants range over the years the program's dates can reach, 1601 to
+// 9999. Milliseconds in 64 bits hold them with room to spare, so neither
+// they nor their differences overflow; nanoseconds would, past 2262.
 
 #include "DateTime.h"
 

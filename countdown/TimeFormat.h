@@ -1,7 +1,7 @@
 #pragma once
-// LongTimeFormat, read once into the steps that write a clock text: every
-// assignment of the text reads it anew, so rendering a time only walks the
-// steps.
+// LongTimeFormat, parsed into the steps that write a clock text. Each
+// assignment of the text parses it again, so rendering a time only walks
+// the steps.
 //
 // Tokens: "AMPM" (the designator; anywhere in the text, quoted or not, it
 // also makes the hours run from 1 to 12), "h", "hh", "m", "mm", "s", "ss"

@@ -36,7 +36,7 @@ TForm1::TForm1(TComponent* Owner, const Clock& clock)
     DescribeRemainingTime();
     // What the window shows changes only at whole seconds, of the clock and
     // of the time left, so Timer1 wakes only then.
-    Timer1->SetNextDue([this](Instant point) { return NextTick(point); });
+    Timer1->SetNextChange([this](Instant point) { return NextChange(point); });
 }
 
 // The countdown's texts go first, then the base destroys the controls.
@@ -48,14 +48,14 @@ void TForm1::DescribeRemainingTime() {
 
 // As a tick every Interval would, a tick writes over what the user typed
 // into Edit1, or into a field while counting, at the next point of its grid.
-Instant TForm1::NextTick(Instant point) const {
+Instant TForm1::NextChange(Instant point) const {
     if (overwritten_) return point + std::chrono::milliseconds{1};
     return countdown_.NextChange(point);
 }
 
 void TForm1::Overwritten() {
     overwritten_ = true;
-    Timer1->Aim();
+    Timer1->Rearm();
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -69,13 +69,13 @@ void TForm1::Timer1Timer(TObject*) {
 
 // The press finds what a tick at the last point of Timer1's grid left,
 // as ticks every Interval would have left it, and moves the end. Timer1 is
-// aimed anew however the press ends: a failure keeps what it changed.
+// rearmed however the press ends: a failure keeps what it changed.
 void TForm1::Button1Click(TObject*) {
     Timer1->TickNow();
-    const struct AimAnew {
+    const struct RearmAtEnd {
         TTimer* timer;
-        ~AimAnew() { timer->Aim(); }
-    } aim{Timer1};
+        ~RearmAtEnd() { timer->Rearm(); }
+    } rearm{Timer1};
     countdown_.Button1Click();
 }
 

@@ -59,8 +59,9 @@ public:
 private:
     // 남은시간 as screen readers read it: the fields in one phrase.
     void DescribeRemainingTime();
-    // When Timer1 has something to show next after `point`.
-    Instant NextTick(Instant point) const;
+    // Returns the first instant after `point` at which the window shows
+    // something new, for Timer1.
+    Instant NextChange(Instant point) const;
     // The user wrote over a text that a tick writes.
     void Overwritten();
 

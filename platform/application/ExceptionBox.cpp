@@ -209,12 +209,12 @@ void RunExceptionBox(const QString& caption, const QString& message, QWidget* ow
     };
     // It shows once the window manager has told the frame it will give it,
     // where it answers such a request.
-    const FrameExtentsWatch told(window, show);
-    QTimer unanswered;
-    unanswered.setSingleShot(true);
-    QObject::connect(&unanswered, &QTimer::timeout, show);
+    const FrameExtentsWatch frameWatch(window, show);
+    QTimer frameTimeout;
+    frameTimeout.setSingleShot(true);
+    QObject::connect(&frameTimeout, &QTimer::timeout, show);
     if (RequestFrameExtents(window))
-        unanswered.start(FrameAnswerMs);
+        frameTimeout.start(FrameAnswerMs);
     else
         show();
     loop.exec(QEventLoop::DialogExec);

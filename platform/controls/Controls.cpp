@@ -106,8 +106,8 @@ void TControl::ScaleEdges(int m, int d, int) {
 
 namespace {
 
-// A system colour the design names, as the desktop's palette has it: taken
-// anew when the application's palette changes (the desktop turned dark).
+// A system colour the design names, as the desktop's palette has it; read
+// again when the application's palette changes (the desktop turned dark).
 class SystemColor : public QObject {
 public:
     SystemColor(QWidget& widget, QPalette::ColorRole source) : QObject(&widget), widget_(widget), source_(source) {

@@ -15,7 +15,7 @@ Instant TickPoint(Instant now, Instant due, unsigned interval) {
 TTimer::TTimer(TComponent* Owner) : TComponent(Owner) { SetAlarm(SystemAlarm()); }
 
 TTimer::~TTimer() {
-    alarm_->Cancel();
+    alarm_->Disarm();
 }
 
 void TTimer::SetAlarm(std::unique_ptr<Alarm> alarm) {
@@ -23,10 +23,10 @@ void TTimer::SetAlarm(std::unique_ptr<Alarm> alarm) {
     alarm_ = std::move(alarm);
     alarm_->SetOnAlarm([this] { Tick(); });
     ticked_.reset();  // a point of another clock
-    Aim();
+    Rearm();
 }
 
-void TTimer::Aim() {
+void TTimer::Rearm() {
     if (!Runs()) {
         Disarm();
         return;
@@ -37,55 +37,55 @@ void TTimer::Aim() {
     // passed meanwhile.
     const Instant now = alarm_->Now();
     const Instant shown = ticked_.value_or(GridPoint(now, Grid()));
-    const Instant at = TickPoint(now, nextDue_ ? nextDue_(shown) : shown + 1ms, interval_);
+    const Instant at = TickPoint(now, nextChange_ ? nextChange_(shown) : shown + 1ms, interval_);
     if (armed_ == at) return;
     Arm(at, shown);
 }
 
 void TTimer::Arm(Instant at, Instant shown) {
-    const Alarm::Taken taken = alarm_->Set(at);
+    const Alarm::Arming arming = alarm_->Arm(at);
     armed_ = at;
-    switch (taken) {
-    case Alarm::Taken::AtInstant:
-        // A clock set back past the point shown before the alarm heard
-        // steps (it hears none while set to go off at once) is read here
+    switch (arming) {
+    case Alarm::Arming::OnWallClock:
+        // A clock set back past the point shown before the alarm listened
+        // for steps (it does not while armed to fire at once) is seen here
         // or never.
         if (alarm_->Now() >= shown) return;
         break;
-    case Alarm::Taken::ClockWasSet:
+    case Alarm::Arming::ClockWasSet:
         break;
-    case Alarm::Taken::AsSpan: {
+    case Alarm::Arming::ForSpan: {
         // Deaf to a step: no further than the next point, where ticks
         // every Interval would show it.
         const Instant next = GridPoint(alarm_->Now(), Grid()) + Grid();
         if (at <= next) return;
-        (void)alarm_->Set(next);
+        (void)alarm_->Arm(next);
         armed_ = next;
         return;
     }
     }
-    // A step of the clock: at once, as the alarm goes off for one.
+    // A step of the clock: tick at once, as the alarm fires for one.
     const Instant now = alarm_->Now();
-    (void)alarm_->Set(now);
+    (void)alarm_->Arm(now);
     armed_ = now;
     atOnce_ = true;
 }
 
 void TTimer::Disarm() {
-    alarm_->Cancel();
+    alarm_->Disarm();
     armed_.reset();
     atOnce_ = false;
 }
 
-// Aimed before the handler runs: a failing handler's box runs an event loop
+// Armed before the handler runs: a failing handler's box runs an event loop
 // of its own inside it, and the ticks go on there.
 void TTimer::Tick() {
     armed_.reset();
     atOnce_ = false;
     ticked_ = GridPoint(alarm_->Now(), Grid());
-    Aim();
+    Rearm();
     Dispatch(onTimer_, this);
-    Aim();
+    Rearm();
 }
 
 void TTimer::TickNow() {
@@ -104,23 +104,23 @@ bool TTimer::Runs() const {
 void TTimer::SetInterval(unsigned msecs) {
     if (msecs == interval_) return;
     interval_ = msecs;
-    Aim();
+    Rearm();
 }
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    Aim();
+    Rearm();
 }
 
 void TTimer::SetOnTimer(TNotifyEvent handler) {
     onTimer_ = std::move(handler);
-    Aim();
+    Rearm();
 }
 
-void TTimer::SetNextDue(NextDue due) {
-    nextDue_ = std::move(due);
-    Aim();
+void TTimer::SetNextChange(NextChange next) {
+    nextChange_ = std::move(next);
+    Rearm();
 }
 
 void TTimer::ReadSetting(const std::string& name, const DesignValue& value) {

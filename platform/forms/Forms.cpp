@@ -5,6 +5,7 @@
 #include "DesignResource.h"
 #include "Errors.h"
 #include "QtText.h"
+#include "WaylandPlatform.h"
 #include "X11WindowManager.h"
 
 #include <QAccessible>
@@ -47,9 +48,7 @@ private:
     std::function<void()> exposed_;
 };
 
-bool IsWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+bool IsWayland() { return IsWaylandPlatform(QGuiApplication::platformName().toStdString()); }
 
 // The frame around a form's window as far as the window system has told
 // it: the X11 window manager's, else Qt's own (its decoration on Wayland);

@@ -1,10 +1,10 @@
 #include "Alarm.h"
 
 #include "Errors.h"
+#include "WallClock.h"
 
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -16,14 +16,9 @@ namespace {
 
 using namespace std::chrono;
 
-timespec TimespecOf(nanoseconds t) {
-    const seconds whole = floor<seconds>(t);
-    return {static_cast<time_t>(whole.count()), static_cast<long>((t - whole).count())};
-}
-
 // TFD_TIMER_CANCEL_ON_SET: a read fails with ECANCELED once the clock is set
 // (date -s, an NTP step, the clock put right on resume) while the instant
-// is ahead, which an alarm aimed on the monotonic clock never learns.
+// is ahead, which an alarm armed on the monotonic clock never learns.
 class TimerFdAlarm final : public Alarm {
 public:
     ~TimerFdAlarm() override {
@@ -31,32 +26,28 @@ public:
         if (fd_ >= 0) close(fd_);
     }
 
-    Instant Now() const override {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        return floor<milliseconds>(sys_seconds{seconds{now.tv_sec}} + nanoseconds{now.tv_nsec});
-    }
+    Instant Now() const override { return WallClockNow(); }
 
-    Taken Set(Instant at) override {
+    Arming Arm(Instant at) override {
         Open();
         const Instant now = Now();
         if (at <= now) {
-            ArmIn(0ns);
-            return Taken::AtInstant;
+            ArmIn(0ms);
+            return Arming::OnWallClock;
         }
         // An instant of 0 would disarm, one before it the kernel refuses.
         if (at > Instant{}) {
             itimerspec spec{};
             spec.it_value = TimespecOf(at.time_since_epoch());
             if (timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0)
-                return Taken::AtInstant;
-            if (errno == ECANCELED) return Taken::ClockWasSet;
+                return Arming::OnWallClock;
+            if (errno == ECANCELED) return Arming::ClockWasSet;
         }
         ArmIn(at - now);
-        return Taken::AsSpan;
+        return Arming::ForSpan;
     }
 
-    void Cancel() override {
+    void Disarm() override {
         if (fd_ < 0) return;
         const itimerspec off{};
         timerfd_settime(fd_, 0, &off, nullptr);
@@ -75,13 +66,13 @@ private:
 
     // A span on the descriptor's own clock, which the kernel always takes;
     // 0 would disarm, so at once is its first nanosecond.
-    void ArmIn(nanoseconds span) {
+    void ArmIn(milliseconds span) {
         itimerspec spec{};
-        spec.it_value = TimespecOf(std::max(span, nanoseconds{1}));
+        spec.it_value = span > 0ms ? TimespecOf(span) : timespec{0, 1};
         timerfd_settime(fd_, 0, &spec, nullptr);
     }
 
-    // Either way the owner reads the clock again and aims anew; the read
+    // Either way the owner reads the clock again and rearms; the read
     // also ends the descriptor's readiness.
     void Read() {
         std::uint64_t expirations;

@@ -11,11 +11,11 @@ ZoneWatcher::ZoneWatcher(std::function<void()> changed, const std::string& zoneF
     // symlink to the zone it names and never see the symlink replaced.
     const std::size_t slash = zoneFile.rfind('/');
     name_ = zoneFile.substr(slash + 1);
-    folderPath_ = slash == 0 ? "/" : zoneFile.substr(0, slash);
-    folder_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (folder_ >= 0) {
+    folder_ = slash == 0 ? "/" : zoneFile.substr(0, slash);
+    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ >= 0) {
         WatchFolder();
-        folderNotifier_ = std::make_unique<QSocketNotifier>(folder_, QSocketNotifier::Read);
+        folderNotifier_ = std::make_unique<QSocketNotifier>(inotify_, QSocketNotifier::Read);
         QObject::connect(folderNotifier_.get(), &QSocketNotifier::activated, [this] { FolderChanged(); });
     }
     mounts_ = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
@@ -28,21 +28,21 @@ ZoneWatcher::ZoneWatcher(std::function<void()> changed, const std::string& zoneF
 ZoneWatcher::~ZoneWatcher() {
     folderNotifier_.reset();
     mountsNotifier_.reset();
-    if (folder_ >= 0) close(folder_);
+    if (inotify_ >= 0) close(inotify_);
     if (mounts_ >= 0) close(mounts_);
 }
 
 // The folder the path names now: the same watch where it is the same
-// folder, else a new one, and the covered folder's watch goes.
+// folder, else a new one, and the covered folder's watch is removed.
 void ZoneWatcher::WatchFolder() {
-    const int watch = inotify_add_watch(folder_, folderPath_.c_str(),
+    const int watch = inotify_add_watch(inotify_, folder_.c_str(),
                                         IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM);
-    if (watch_ >= 0 && watch != watch_) inotify_rm_watch(folder_, watch_);
+    if (watch_ >= 0 && watch != watch_) inotify_rm_watch(inotify_, watch_);
     watch_ = watch;
 }
 
 void ZoneWatcher::MountsChanged() {
-    if (folder_ >= 0) WatchFolder();
+    if (inotify_ >= 0) WatchFolder();
     changed_();
 }
 
@@ -51,7 +51,7 @@ void ZoneWatcher::FolderChanged() {
     alignas(inotify_event) char buffer[4096];
     bool zone = false;
     ssize_t got;
-    while ((got = read(folder_, buffer, sizeof buffer)) > 0) {
+    while ((got = read(inotify_, buffer, sizeof buffer)) > 0) {
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             // Lost events may have been the zone file's.

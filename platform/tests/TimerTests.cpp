@@ -67,20 +67,20 @@ class HeldAlarm final : public Alarm {
 public:
     explicit HeldAlarm(Instant& now) : now_(now) {}
     Instant Now() const override { return now_; }
-    Taken Set(Instant t) override {
+    Arming Arm(Instant t) override {
         at = t;
-        if (whileSet) std::exchange(whileSet, nullptr)();
-        return std::exchange(answer, Taken::AtInstant);
+        if (whileArm) std::exchange(whileArm, nullptr)();
+        return std::exchange(answer, Arming::OnWallClock);
     }
-    void Cancel() override { at.reset(); }
+    void Disarm() override { at.reset(); }
     // The instant came, or the clock was set (a read of ECANCELED).
     void GoesOff() {
         at.reset();
         GoOff();
     }
     std::optional<Instant> at;
-    Taken answer = Taken::AtInstant;  // to the next setting
-    std::function<void()> whileSet;   // once, as the next setting is made
+    Arming answer = Arming::OnWallClock;  // to the next arming
+    std::function<void()> whileArm;   // once, as the next arming is made
 
 private:
     Instant& now_;
@@ -95,7 +95,7 @@ protected:
         alarm = held.get();
         timer->SetAlarm(std::move(held));
         timer->SetInterval(10);
-        timer->SetNextDue([this](Instant) { return due; });
+        timer->SetNextChange([this](Instant) { return due; });
         timer->SetOnTimer([this](TObject*) {
             ticks.push_back(now);
             if (onTick) onTick();
@@ -109,7 +109,7 @@ protected:
     std::function<void()> onTick;
 };
 
-TEST_F(TimerTest, AimsAtWhatIsDueAndAnewAtEachTick) {
+TEST_F(TimerTest, ArmsForWhatIsDueAndAgainAtEachTick) {
     Make();
     EXPECT_EQ(alarm->at, due);
     now = due + 2ms;
@@ -121,8 +121,8 @@ TEST_F(TimerTest, AimsAtWhatIsDueAndAnewAtEachTick) {
 
 // Regression guard: ECANCELED. A clock set back an hour leaves the alarm
 // an hour ahead; it goes off at once, and the tick reads the clock as it is
-// and aims from there, once.
-TEST_F(TimerTest, AClockSetTicksAtOnceAndAimsFromTheNewTime) {
+// and arms from there, once.
+TEST_F(TimerTest, AClockSetTicksAtOnceAndArmsFromTheNewTime) {
     Make();
     now -= 1h;
     due -= 1h;
@@ -131,27 +131,27 @@ TEST_F(TimerTest, AClockSetTicksAtOnceAndAimsFromTheNewTime) {
     EXPECT_EQ(alarm->at, due);
 }
 
-// What the alarm answers to a setting, and the clock read again after it.
+// What the alarm answers to an arming, and the clock read again after it.
 // The owner's due moves on a point, as an edit makes it do, so the timer is
 // set anew.
-enum class Aimed { AtTheDue, AtOnce, AtTheNextPoint };
+enum class Armed { AtTheDue, AtOnce, AtTheNextPoint };
 struct AnswerRow {
     const char* name;
-    Alarm::Taken answer;
+    Alarm::Arming answer;
     milliseconds step;  // of the clock, between its reading and the setting
-    Aimed aimed;
+    Armed armed;
 };
 
 class TimerAnswer : public TimerTest, public ::testing::WithParamInterface<AnswerRow> {};
 
-TEST_P(TimerAnswer, AimsWhereTheStepIsShown) {
+TEST_P(TimerAnswer, ArmsWhereTheStepIsShown) {
     Make();
     due += 10ms;
     alarm->answer = GetParam().answer;
-    alarm->whileSet = [&] { now += GetParam().step; };
-    timer->Aim();
-    const Instant expected = GetParam().aimed == Aimed::AtTheDue ? due
-                             : GetParam().aimed == Aimed::AtOnce ? now
+    alarm->whileArm = [&] { now += GetParam().step; };
+    timer->Rearm();
+    const Instant expected = GetParam().armed == Armed::AtTheDue ? due
+                             : GetParam().armed == Armed::AtOnce ? now
                                                                  : At(1'700'000'000'010);
     EXPECT_EQ(alarm->at, expected);
     EXPECT_TRUE(ticks.empty());  // from the event loop, never inside the setting
@@ -160,33 +160,33 @@ TEST_P(TimerAnswer, AimsWhereTheStepIsShown) {
 INSTANTIATE_TEST_SUITE_P(
     Timer, TimerAnswer,
     ::testing::Values(
-        AnswerRow{"Control_AtTheInstant", Alarm::Taken::AtInstant, 0ms, Aimed::AtTheDue},
-        // Regression: the kernel's ECANCELED, whose notice the setting took,
+        AnswerRow{"Control_AtTheInstant", Alarm::Arming::OnWallClock, 0ms, Armed::AtTheDue},
+        // Regression: the kernel's ECANCELED, whose notice the arming took,
         // was thrown away, and the alarm never went off for the step.
-        AnswerRow{"TheClockWasSet", Alarm::Taken::ClockWasSet, 0ms, Aimed::AtOnce},
+        AnswerRow{"TheClockWasSet", Alarm::Arming::ClockWasSet, 0ms, Armed::AtOnce},
         // Set back before the alarm heard steps (as after it went off at
         // once): behind the point shown, which nothing else tells.
-        AnswerRow{"SetBackUnheard", Alarm::Taken::AtInstant, -1h, Aimed::AtOnce},
+        AnswerRow{"SetBackUnheard", Alarm::Arming::OnWallClock, -1h, Armed::AtOnce},
         // Still within the point shown: the texts stand.
-        AnswerRow{"SetBackWithinThePointShown", Alarm::Taken::AtInstant, -2ms, Aimed::AtTheDue},
+        AnswerRow{"SetBackWithinThePointShown", Alarm::Arming::OnWallClock, -2ms, Armed::AtTheDue},
         // An instant the kernel cannot hold, waited for as a span: deaf to a
-        // step, it aims no further than the next point, as ticks every
+        // step, it arms no further than the next point, as ticks every
         // Interval did.
-        AnswerRow{"WaitedForAsASpan", Alarm::Taken::AsSpan, 0ms, Aimed::AtTheNextPoint}),
+        AnswerRow{"WaitedForAsASpan", Alarm::Arming::ForSpan, 0ms, Armed::AtTheNextPoint}),
     rows::ByName());
 
 // Set to go off at once for a step, the alarm stays so until it goes off:
-// a later setting (an edit, the tick's own second one) would take its place
+// a later arming (an edit, the tick's own second one) would take its place
 // as the step's did.
-TEST_F(TimerTest, GoingOffAtOnceForAStepNoLaterAimTakesItsPlace) {
+TEST_F(TimerTest, GoingOffAtOnceForAStepNoLaterArmingTakesItsPlace) {
     Make();
     now -= 1h;
     due = now + 497ms;
-    alarm->answer = Alarm::Taken::ClockWasSet;
-    timer->Aim();
+    alarm->answer = Alarm::Arming::ClockWasSet;
+    timer->Rearm();
     ASSERT_EQ(alarm->at, now);
     due += 10ms;
-    timer->Aim();
+    timer->Rearm();
     EXPECT_EQ(alarm->at, now);
     alarm->GoesOff();
     EXPECT_EQ(ticks, std::vector<Instant>{now});
@@ -194,31 +194,31 @@ TEST_F(TimerTest, GoingOffAtOnceForAStepNoLaterAimTakesItsPlace) {
 }
 
 // A failing handler's box runs an event loop inside the tick: the next tick
-// is aimed before the handler runs, so the clock goes on behind the box.
-TEST_F(TimerTest, TheNextTickIsAimedBeforeTheHandlerRuns) {
+// is armed before the handler runs, so the clock goes on behind the box.
+TEST_F(TimerTest, TheNextTickIsArmedBeforeTheHandlerRuns) {
     Make();
-    std::optional<Instant> aimedInTick;
+    std::optional<Instant> armedInTick;
     onTick = [&] {
-        aimedInTick = alarm->at;
+        armedInTick = alarm->at;
         throw Exception("tick");
     };
     now = due;
     due += 1s;
     alarm->GoesOff();
-    EXPECT_EQ(aimedInTick, due);
+    EXPECT_EQ(armedInTick, due);
     EXPECT_EQ(shown, std::vector<std::string>{"tick"});
-    EXPECT_EQ(alarm->at, due);  // and it stays aimed
+    EXPECT_EQ(alarm->at, due);  // and it stays armed
 }
 
 // Regression: a handler that ran past a point of the grid (a press, which
-// ticks and then moves the end) had the next tick aimed from the point it
+// ticks and then moves the end) had the next tick armed from the point it
 // ended in, as if its texts stood for that; a change due between the two
 // got no tick, and the fields showed the typed duration until the clock's
 // next second.
-TEST_F(TimerTest, AimsFromThePointOfTheLastTickHoweverLongItsHandlerTook) {
+TEST_F(TimerTest, ArmsFromThePointOfTheLastTickHoweverLongItsHandlerTook) {
     Make();
     std::vector<Instant> asked;
-    timer->SetNextDue([&](Instant point) {
+    timer->SetNextChange([&](Instant point) {
         asked.push_back(point);
         return point + 1ms;
     });
@@ -227,11 +227,11 @@ TEST_F(TimerTest, AimsFromThePointOfTheLastTickHoweverLongItsHandlerTook) {
     alarm->GoesOff();
     EXPECT_EQ(asked.back(), At(1'700'000'000'230));  // the tick's point, not 240
     EXPECT_EQ(alarm->at, At(1'700'000'000'250));     // due at once: the next point
-    timer->Aim();                                    // as a press does after its tick
+    timer->Rearm();                                    // as a press does after its tick
     EXPECT_EQ(asked.back(), At(1'700'000'000'230));
 }
 
-TEST_F(TimerTest, TickNowAndANewZoneTickAtOnceAndAimAnew) {
+TEST_F(TimerTest, TickNowAndANewZoneTickAtOnceAndRearm) {
     Make();
     timer->TickNow();
     due += 500ms;
@@ -259,12 +259,12 @@ TEST_F(TimerTest, OnTheSystemAlarmTicksFromTheEventLoop) {
     real.SetInterval(10);
     std::optional<Instant> first;
     int count = 0;
-    real.SetNextDue([&](Instant point) { return first ? point + 1ms : point + 30ms; });
+    real.SetNextChange([&](Instant point) { return first ? point + 1ms : point + 30ms; });
     real.SetOnTimer([&](TObject*) { ++count; });
-    ASSERT_TRUE(real.NextTick());
-    first = real.NextTick();
+    ASSERT_TRUE(real.ArmedAt());
+    first = real.ArmedAt();
     ASSERT_TRUE(QTest::qWaitFor([&] { return count >= 5; }, 2000));
-    EXPECT_GT(*real.NextTick(), *first);
+    EXPECT_GT(*real.ArmedAt(), *first);
 }
 
 // The system's alarm goes off from the event loop, at its instant and
@@ -287,7 +287,7 @@ TEST_P(SystemAlarmGoesOff, FromTheEventLoopAtItsInstant) {
     std::optional<Instant> goneOff;
     alarm->SetOnAlarm([&] { goneOff = alarm->Now(); });
     const Instant at = GetParam().at(alarm->Now());
-    (void)alarm->Set(at);
+    (void)alarm->Arm(at);
     EXPECT_FALSE(goneOff);
     ASSERT_TRUE(QTest::qWaitFor([&] { return goneOff.has_value(); }, 1'000));
     EXPECT_GE(*goneOff, at);

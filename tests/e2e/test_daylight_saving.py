@@ -44,16 +44,17 @@ def typed_duration_across(clock, change):
         f"the fields never reached 00 00 00 and counted up: {seen}"
 
 
-@pytest.mark.fake_time(FakeTime("2026-03-08 01:59:52", NEW_YORK))
-def test_typed_duration_across_the_spring_night(clock):
-    """At 02:00 EST the clocks go on to 03:00 EDT."""
-    typed_duration_across(clock, clock.fake_time.instant("2026-03-08 03:00:00"))
-
-
-@pytest.mark.fake_time(FakeTime("2026-11-01 01:59:52", NEW_YORK))
-def test_typed_duration_across_the_autumn_night(clock):
-    """At 02:00 EDT the clocks go back to 01:00 EST."""
-    typed_duration_across(clock, clock.fake_time.instant("2026-11-01 01:00:00", fold=1))
+# At 02:00 EST the clocks go on to 03:00 EDT; at 02:00 EDT they go back to
+# 01:00 EST.
+@pytest.mark.parametrize("change", [
+    pytest.param(("2026-03-08 03:00:00", 0), id="spring_night",
+                 marks=pytest.mark.fake_time(FakeTime("2026-03-08 01:59:52", NEW_YORK))),
+    pytest.param(("2026-11-01 01:00:00", 1), id="autumn_night",
+                 marks=pytest.mark.fake_time(FakeTime("2026-11-01 01:59:52", NEW_YORK))),
+])
+def test_typed_duration_across(clock, change):
+    local, fold = change
+    typed_duration_across(clock, clock.fake_time.instant(local, fold=fold))
 
 
 def pick_end(clock, hour, minute, second):
@@ -92,24 +93,24 @@ def picked_ends_across(clock, cases, change):
             fraction = (before % 1, after % 1) if int(before) == int(after) else (0.0, 1.0)
 
 
-@pytest.mark.fake_time(FakeTime("2026-03-08 01:59:52", NEW_YORK))
-def test_picked_end_across_the_spring_night(clock):
-    """A picked time of day ends at the next moment the clock shows it; one
-    the night skips is taken an hour on, as the clocks go."""
-    at = clock.fake_time.instant
-    picked_ends_across(clock, [
-        ((2, 0, 10), at("2026-03-08 03:00:10"), False),
-        ((3, 0, 10), at("2026-03-08 03:00:10"), True),
-    ], at("2026-03-08 03:00:00"))
-
-
-@pytest.mark.fake_time(FakeTime("2026-11-01 01:59:48", NEW_YORK))
-def test_picked_end_across_the_autumn_night(clock):
-    """A time the night shows twice ends at its first showing still ahead:
-    before 02:00 EDT that of 01:59:58 is the EDT one, while 01:00:10 EDT is
-    past and 01:00:10 EST to come."""
-    at = clock.fake_time.instant
-    picked_ends_across(clock, [
-        ((1, 59, 58), at("2026-11-01 01:59:58"), False),
-        ((1, 0, 10), at("2026-11-01 01:00:10", fold=1), True),
-    ], at("2026-11-01 01:00:00", fold=1))
+# Each case: the picked time of day, its end (local, fold), whether it is
+# followed to its end. Spring: a picked time of day ends at the next moment
+# the clock shows it; one the night skips is taken an hour on, as the
+# clocks go. Autumn: a time the night shows twice ends at its first showing
+# still ahead: before 02:00 EDT that of 01:59:58 is the EDT one, while
+# 01:00:10 EDT is past and 01:00:10 EST to come.
+@pytest.mark.parametrize("cases, change", [
+    pytest.param([((2, 0, 10), ("2026-03-08 03:00:10", 0), False),
+                  ((3, 0, 10), ("2026-03-08 03:00:10", 0), True)],
+                 ("2026-03-08 03:00:00", 0), id="spring_night",
+                 marks=pytest.mark.fake_time(FakeTime("2026-03-08 01:59:52", NEW_YORK))),
+    pytest.param([((1, 59, 58), ("2026-11-01 01:59:58", 0), False),
+                  ((1, 0, 10), ("2026-11-01 01:00:10", 1), True)],
+                 ("2026-11-01 01:00:00", 1), id="autumn_night",
+                 marks=pytest.mark.fake_time(FakeTime("2026-11-01 01:59:48", NEW_YORK))),
+])
+def test_picked_end_across(clock, cases, change):
+    def at(local_fold):
+        local, fold = local_fold
+        return clock.fake_time.instant(local, fold=fold)
+    picked_ends_across(clock, [(picked, at(end), followed) for picked, end, followed in cases], at(change))

@@ -14,19 +14,12 @@ import pytest
 
 import session
 from checks import typed_duration_counts_down_then_up, window_shows_the_clock
+from processes import descriptors
 from wayland_protocol import window_geometries
 
 
 def socket_inodes(pid):
-    inodes = set()
-    for fd in os.listdir(f"/proc/{pid}/fd"):
-        try:
-            target = os.readlink(f"/proc/{pid}/fd/{fd}")
-        except OSError:
-            continue
-        if target.startswith("socket:["):
-            inodes.add(int(target[8:-1]))
-    return inodes
+    return {int(target[8:-1]) for target in descriptors(pid).values() if target.startswith("socket:[")}
 
 
 def connected_to(pid, path):

@@ -13,6 +13,7 @@ import pytest
 import session
 from checks import error_box, raise_error_box
 from own_time import FakeTime
+from processes import descriptors
 from words import CLOCK, PM, START, STOP
 
 REJECTED_DURATIONS = [
@@ -119,15 +120,13 @@ def expect_box_centred_on_its_window(clock):
 # Regression: Qt placed the box by its guess of a frame, 10 by 40 pixels,
 # made before any was known: 22 px too high under openbox, 10 px left and
 # 40 px too high under KWin, where the box's top hid the window's title bar.
-@pytest.mark.openbox
-def test_error_box_opens_centred_on_its_window_under_openbox(clock):
-    expect_box_centred_on_its_window(clock)
-
-
-@pytest.mark.kwin
-def test_error_box_opens_centred_on_its_window_under_kwin(clock):
-    """KWin does not answer a request for a box's frame before it is
-    mapped: the box is taken to have its window's."""
+# KWin does not answer a request for a box's frame before it is mapped:
+# the box is taken to have its window's.
+@pytest.mark.parametrize("window_manager", [
+    pytest.param("openbox", marks=pytest.mark.openbox),
+    pytest.param("kwin", marks=pytest.mark.kwin),
+])
+def test_error_box_opens_centred_on_its_window(clock, window_manager):
     expect_box_centred_on_its_window(clock)
 
 
@@ -221,13 +220,7 @@ def environment_without_descriptors(dt, **names):
 
 def timer_descriptor(pid):
     """The number of process pid's timerfd, or None."""
-    for fd in os.listdir(f"/proc/{pid}/fd"):
-        try:
-            if os.readlink(f"/proc/{pid}/fd/{fd}") == "anon_inode:[timerfd]":
-                return int(fd)
-        except OSError:
-            continue
-    return None
+    return next((fd for fd, target in descriptors(pid).items() if target == "anon_inode:[timerfd]"), None)
 
 
 @pytest.mark.needs("prlimit")

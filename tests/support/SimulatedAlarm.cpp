@@ -14,20 +14,20 @@ Instant SimulatedAlarm::Now() const {
     return InstantOf(clock_.Read());
 }
 
-Alarm::Taken SimulatedAlarm::Set(Instant at) {
-    if (whileNextSet_) std::exchange(whileNextSet_, nullptr)();
+Alarm::Arming SimulatedAlarm::Arm(Instant at) {
+    if (whileNextArm_) std::exchange(whileNextArm_, nullptr)();
     const bool stepped = std::exchange(steppedBack_, false);
     at_ = at;
     seen_ = Now();
     hearsSteps_ = at > seen_;
     if (!hearsSteps_) {
         GoOffSoon();
-        return Taken::AtInstant;
+        return Arming::OnWallClock;
     }
-    return stepped ? Taken::ClockWasSet : Taken::AtInstant;
+    return stepped ? Arming::ClockWasSet : Arming::OnWallClock;
 }
 
-void SimulatedAlarm::Cancel() {
+void SimulatedAlarm::Disarm() {
     at_.reset();
     hearsSteps_ = false;
     steppedBack_ = false;

@@ -23,12 +23,12 @@ public:
     ~SimulatedAlarm() override;
 
     Instant Now() const override;
-    Taken Set(Instant at) override;
-    void Cancel() override;
+    Arming Arm(Instant at) override;
+    void Disarm() override;
 
-    // Runs once as the next setting begins: a clock set just before the
+    // Runs once as the next arming begins: a clock set just before the
     // alarm is.
-    void WhileNextSet(std::function<void()> job) { whileNextSet_ = std::move(job); }
+    void WhileNextArm(std::function<void()> job) { whileNextArm_ = std::move(job); }
 
     // The instant it is set to; none when it is not.
     std::optional<Instant> At() const { return at_; }
@@ -43,9 +43,9 @@ private:
     std::optional<Instant> at_;
     Instant seen_;               // the clock when last looked at
     bool hearsSteps_ = false;    // set for an instant ahead, until cancelled
-    bool steppedBack_ = false;   // heard, and neither gone off for nor taken by a setting
+    bool steppedBack_ = false;   // heard, and neither gone off for nor taken by an arming
     bool due_ = false;           // going off when the event loop next runs
     int goneOff_ = 0;
-    std::function<void()> whileNextSet_;
+    std::function<void()> whileNextArm_;
     QObject context_;
 };

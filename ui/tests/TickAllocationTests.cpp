@@ -98,7 +98,7 @@ TEST_F(Tick, AllocatesOnlyForTheTextsThatChange) {
 }
 
 // The tick as the event loop delivers it, Timer1's own work included: its
-// alarm's descriptor read, the next tick aimed, the handler run. On the
+// alarm's descriptor read, the next tick armed, the handler run. On the
 // system's alarm Timer1 wakes at the system clock's seconds, while the
 // fixture's clock stands still: ticks that show nothing new.
 TEST_F(Tick, FromTheEventLoopAllocatesNothing) {

@@ -116,8 +116,8 @@ TEST_F(Wakes, AtTheNextPointAfterAnEditOfWhatATickWrites) {
 }
 
 // A clock set forwards or back (date -s, an NTP step, a resume): one tick
-// at once shows the new time, and the next is aimed from it; nothing is
-// aimed again and again.
+// at once shows the new time, and the next is armed from it; nothing is
+// armed again and again.
 TEST_F(Wakes, AtOnceWhenTheClockIsSetEitherWay) {
     TForm1& form = Shown();
     const struct {
@@ -172,7 +172,7 @@ TEST_P(SetAnewAfterAStep, ShowsTheNewTimeAtOnceAndMovesOn) {
         form.Button1->Click();
     }
     if (GetParam().path) {
-        alarm->WhileNextSet([this] { clock.Advance(-3'600'000); });
+        alarm->WhileNextArm([this] { clock.Advance(-3'600'000); });
         GetParam().path(form, clock);
     } else {
         clock.Advance(-3'600'000);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A press that fails has changed the countdown before it failed (a stop
 // whose reading of the clock no clock value holds: stopped, it still reads
-// the end), and Timer1 is aimed for what it changed: stopped, at the
+// the end), and Timer1 is armed for what it changed: stopped, at the
 // clock's next second, not at the fields' next change of the count that was.
 TEST_F(Wakes, AnewAfterAPressThatFails) {
     TForm1& form = Shown();
@@ -236,7 +236,7 @@ TEST_F(Wakes, AtOnceForANewZone) {
 }
 
 // A tick that fails (a reading no clock value holds) is shown, the next
-// tick already aimed: it tries again at the next change, a second on.
+// tick already armed: it tries again at the next change, a second on.
 TEST_F(Wakes, AfterATickThatFailsAtTheNextChange) {
     Shown();
     clock.SetRaw({2024, 5, 1, 24, 0, 0, 0});

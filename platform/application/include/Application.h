@@ -39,7 +39,7 @@ public:
 
     // The one copy of the format settings that the forms and their
     // components use; they keep references to it, so it is replaced in
-    // place. Setting it shows every clock text anew.
+    // place. Setting it redraws every clock text.
     const TFormatSettings& FormatSettings() const { return settings_; }
     void SetFormatSettings(const TFormatSettings& settings);
     const TFormatSettings* FindFormatSettings() const override { return &settings_; }
@@ -97,8 +97,8 @@ public:
 private:
     class Events;  // what the application hears of the desktop
     void FormCreated(TForm* form);
-    // The desktop's regional settings changed: the user's settings are read
-    // anew and every component shows its clock texts again.
+    // The desktop's regional settings changed: reads the user's settings
+    // again and has every component show its clock texts again.
     void LocaleChanged();
 
     std::unique_ptr<QApplication> qtApp_;

@@ -45,11 +45,11 @@ public:
     // Called once the whole design is applied.
     virtual void Loaded() {}
     // The desktop's regional settings changed and the application's format
-    // settings hold them anew: a component that shows a text made with them
-    // shows it again. Passes on to what it owns.
+    // settings now hold the new ones: a component that shows a text made
+    // with them shows it again. Passes the call on to what it owns.
     virtual void SettingsChanged();
     // The local time changed under the clock (a new zone): a component that
-    // shows it shows it anew. Passes on to what it owns.
+    // shows it shows it again. Passes the call on to what it owns.
     virtual void ClockChanged();
 
     // Where the design writes it: inside the component it is written in.

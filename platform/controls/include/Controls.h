@@ -34,12 +34,11 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool stop);
 
-    // The control's name for screen readers.
     void SetAccessibleName(const AnsiString& name);
-    // What screen readers read after the name. It is handed on once the
-    // event being handled is done, so that several writes in a row (each
-    // field of one tick) reach them as one change, and none when the text
-    // comes out as it was.
+    // Sets what screen readers read after the name. Screen readers learn of
+    // it once the event being handled is done, so that several writes in a
+    // row (each field of one tick) reach them as one change, and a text
+    // that ends as it was reaches them as none.
     void SetAccessibleDescription(const AnsiString& description);
 
     // Places the widget inside the parent's widget.
@@ -76,7 +75,7 @@ protected:
 private:
     QWidget* widget_;
     TControl* parent_ = nullptr;
-    AnsiString description_;  // the one to hand on
+    AnsiString description_;  // the one screen readers learn of next
     bool describing_ = false;  // a hand-on is posted
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
@@ -132,7 +131,8 @@ public:
 
     // The text shown, in code page 949.
     virtual AnsiString Text() const;
-    // Writing the text shown does nothing: no conversion, no repaint.
+    // Writing the same text as shown does nothing: no conversion, no
+    // repaint.
     virtual void SetText(const AnsiString& text);
 
     // Runs after every change of the text shown, by the user or the program.

@@ -22,7 +22,7 @@ public:
     // Replaces the whole days only, with the same failures.
     void SetDate(TDateTime value);
 
-    // Shows the value anew, as after a change of the format settings.
+    // Redraws the value, as after a change of the format settings.
     void UpdateText();
     void SettingsChanged() override;
 

@@ -1,15 +1,16 @@
 #pragma once
-// A timer component: ticks on the wall clock's grid of Interval
-// milliseconds while Interval is non-zero, Enabled is true and OnTimer is
-// bound; any change of the three aims it anew. It ticks at a point of the
-// grid, never before it, so that a clock showing seconds shows each new
-// one within a tick of it; late ticks merge, they never queue.
+// TTimer is the design's timer component. It runs OnTimer at the points of
+// a grid of Interval milliseconds on the wall clock, counted from 1970,
+// while Interval is non-zero, Enabled is true and OnTimer is bound; a
+// change of any of the three rearms it. A tick never comes before its
+// point, so a clock that shows seconds shows each new one within a tick of
+// it. Late ticks merge; they never queue.
 //
-// By default it ticks at every point of the grid. An owner that knows when
-// what it shows next changes names that moment, and the timer sleeps until
-// the first point at or after it: between changes nothing runs. A step of
-// the clock (set, or a resume from suspend) ticks at once, also where it
-// came just before the timer was aimed anew.
+// By default the timer ticks at every point. An owner that knows when what
+// it shows changes next tells it with SetNextChange(), and the timer then
+// sleeps until the first point at or after that instant. A step of the
+// clock (the clock set, or a resume from suspend) ticks at once, even one
+// that came just before the timer was rearmed.
 
 #include "Alarm.h"
 #include "Classes.h"
@@ -21,8 +22,9 @@
 
 class TTimer : public TComponent {
 public:
-    explicit TTimer(TComponent* Owner);  // on the system's alarm
-    ~TTimer() override;                  // disarms
+    // Runs on SystemAlarm().
+    explicit TTimer(TComponent* Owner);
+    ~TTimer() override;
 
     unsigned Interval() const { return interval_; }
     bool Enabled() const { return enabled_; }
@@ -31,23 +33,26 @@ public:
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
 
-    // The first instant after `point` at which the owner shows something
-    // new, on the timer's clock. `point` is that of the last tick, which
-    // what the owner shows stands for.
-    using NextDue = std::function<Instant(Instant point)>;
-    void SetNextDue(NextDue due);
-    // What is due next may have changed.
-    void Aim();
-    // Ticks now, then aims anew.
+    // Returns the first instant after `point` at which the owner shows
+    // something new, on the timer's clock. `point` is the point of the last
+    // tick, the one that what the owner shows stands for.
+    using NextChange = std::function<Instant(Instant point)>;
+    void SetNextChange(NextChange next);
+    // Arms the timer again for the owner's next change, which may have
+    // moved; disarms it while it does not run. Keeps an arming to tick at
+    // once for a step of the clock.
+    void Rearm();
+    // Ticks at once if the timer runs.
     void TickNow();
-    // A new zone: the time shown changed, so it ticks at once.
+    // Ticks at once: a new zone changes the time shown.
     void ClockChanged() override;
 
-    // The instant of the next tick; none while it does not run.
-    std::optional<Instant> NextTick() const { return armed_; }
+    // Returns the instant the timer is armed for; nullopt while it does not
+    // run.
+    std::optional<Instant> ArmedAt() const { return armed_; }
     bool Armed() const { return armed_.has_value(); }
 
-    // Tests run it on an alarm of their own.
+    // Replaces the alarm the timer runs on; for tests.
     void SetAlarm(std::unique_ptr<Alarm> alarm);
 
     void ReadSetting(const std::string& name, const DesignValue& value) override;
@@ -55,7 +60,8 @@ public:
 private:
     bool Runs() const;
     void Tick();
-    // `shown`: the point what the owner shows stands for.
+    // Arms the alarm for `at`, or for at once where the clock was stepped
+    // back past `shown`, the point that what the owner shows stands for.
     void Arm(Instant at, Instant shown);
     void Disarm();
     std::chrono::milliseconds Grid() const { return std::chrono::milliseconds{interval_}; }
@@ -63,17 +69,17 @@ private:
     unsigned interval_ = 1000;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
-    NextDue nextDue_;
+    NextChange nextChange_;
     std::unique_ptr<Alarm> alarm_;
     std::optional<Instant> armed_;
-    // Set to go off at once for a step of the clock: no aim takes its
-    // place, as the alarm would then not go off for the step.
+    // Armed to tick at once for a step of the clock. No later arming
+    // replaces it, or the step would never be shown.
     bool atOnce_ = false;
     std::optional<Instant> ticked_;  // the point of the last tick
 };
 
-// The point at which a timer on a grid of `interval` ms ticks for a change
-// due at `due`, the clock reading `now`: the first point at or after `due`,
-// but never `now`'s point again, so that an instant already past gives a
-// tick at every point and no faster.
+// Returns the point at which a timer on a grid of `interval` ms ticks for a
+// change due at `due` while the clock reads `now`: the first point at or
+// after `due`, but never `now`'s own point again. A `due` already past thus
+// ticks at every point, and no faster.
 Instant TickPoint(Instant now, Instant due, unsigned interval);

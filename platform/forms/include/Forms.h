@@ -21,8 +21,8 @@ public:
         TNotifyEvent handler;
     };
 
-    // A method of the derived form, published under `name`. `self` may be
-    // the object under construction: the handler runs only after it.
+    // Returns a method of the derived form, published under `name`. `self`
+    // may be the object under construction: the handler runs only after it.
     template <class F>
     static PublishedMethod Method(const char* name, F* self, void (F::*method)(TObject*)) {
         return {name, [self, method](TObject* sender) { (self->*method)(sender); }};
@@ -46,18 +46,18 @@ public:
     int PixelsPerInch() const { return pixelsPerInch_; }
     int TextHeight() const { return textHeight_; }
 
-    // The published handler, or an empty one: a form answers for its own
-    // methods alone, never asking its owner.
+    // Returns the handler published under `name`, or an empty one: a form
+    // answers for its own methods alone, never asking its owner.
     TNotifyEvent MethodAddress(const std::string& name) const override;
-    // The component named `name` of class T; raises EComponentError when
-    // the design has none.
+    // Returns the component named `name`, of class T; raises
+    // EComponentError when the design has none.
     template <class T>
     T* Find(const char* name) const {
         if (auto* c = dynamic_cast<T*>(FindComponent(name))) return c;
         FieldMissing(name);
     }
 
-    // The controls that take the focus, in tab order.
+    // Returns the controls that take the focus, in tab order.
     std::vector<TControl*> TabOrderList() const;
     TControl* ActiveControl() const;
 

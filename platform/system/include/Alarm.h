@@ -1,7 +1,7 @@
 #pragma once
-// What wakes a timer: an alarm at an instant of a wall clock, which also
-// goes off at once when that clock is set, so that whatever was aimed on
-// the old time is aimed anew.
+// Alarm wakes a timer at an instant of a wall clock. It also fires at once
+// when that clock is set, so that whatever was armed for the old time can
+// be armed again for the new one.
 
 #include "Instant.h"
 
@@ -13,30 +13,31 @@ class Alarm {
 public:
     virtual ~Alarm() = default;
 
-    // The alarm's clock, rounded down to the millisecond.
+    // Returns the alarm's clock now, rounded down to the millisecond.
     virtual Instant Now() const = 0;
 
-    // How a setting was taken.
-    enum class Taken {
-        // At the instant; it goes off at once when the clock is set.
-        AtInstant,
-        // At the instant, but the clock was set since the alarm was last
-        // set and it had not gone off for that: the setting took the notice
-        // (the kernel's ECANCELED), so it never will.
+    // The result of Arm().
+    enum class Arming {
+        // Armed for the instant; a set of the clock fires it at once.
+        OnWallClock,
+        // Armed for the instant, but the clock was set since the last
+        // arming and the alarm has not fired for it: this arming consumed
+        // the notice (the kernel's ECANCELED), so it never will.
         ClockWasSet,
         // The system holds no such instant (one at or before 1970, which
-        // only a faked clock shows): it goes off after the span from now to
-        // it, and a step of the clock meanwhile makes it go off no sooner.
-        AsSpan,
+        // only a faked clock shows): armed for the span from now to it,
+        // which a step of the clock meanwhile does not shorten.
+        ForSpan,
     };
-    // Goes off once at `at`, from the event loop, at once where `at` is
-    // not ahead; replaces any instant set before. Raises EOutOfResources
-    // "Not enough timers available" where the system refuses the alarm its
-    // timer.
-    [[nodiscard]] virtual Taken Set(Instant at) = 0;
-    virtual void Cancel() = 0;
+    // Arms the alarm to fire once at `at`, from the event loop, and at once
+    // where `at` is not ahead; replaces any earlier arming. Raises
+    // EOutOfResources "Not enough timers available" where the system
+    // refuses the alarm its timer.
+    [[nodiscard]] virtual Arming Arm(Instant at) = 0;
+    virtual void Disarm() = 0;
 
-    // Runs from the event loop when it goes off, and when the clock is set.
+    // Sets what runs, from the event loop, each time the alarm fires and
+    // each time the clock is set.
     void SetOnAlarm(std::function<void()> goneOff) { goneOff_ = std::move(goneOff); }
 
 protected:
@@ -48,6 +49,6 @@ private:
     std::function<void()> goneOff_;
 };
 
-// On the system's real-time clock: a timerfd, made when first set, which
-// goes off at once on a resume from suspend past the instant too.
+// Returns an alarm on the system's real-time clock: a timerfd, made at the
+// first arming. A resume from suspend past the instant fires it at once.
 std::unique_ptr<Alarm> SystemAlarm();

@@ -1,25 +1,27 @@
 #pragma once
-// The desktop's preferred colour scheme, as the XDG desktop portal tells it
-// (org.freedesktop.appearance color-scheme, which GNOME's and Plasma's
-// portals serve), at start and whenever it changes.
+// DesktopColorScheme reports whether the desktop prefers a dark colour
+// scheme, as the XDG desktop portal tells it (org.freedesktop.appearance
+// color-scheme, which GNOME's and Plasma's portals serve), once at start and
+// again at each change.
 
 #include <functional>
 #include <memory>
 
 class DesktopColorScheme {
 public:
-    // Asks the portal on the session bus, without waiting for its answer,
-    // and hears its changes from then on: `changed` gets whether the
-    // desktop prefers dark with the answer and each change. Without a
-    // portal, or on an error, it is never called, and nothing is said.
+    // Asks the portal on the session bus, without waiting for the answer,
+    // and listens for changes from then on: `changed` receives whether the
+    // desktop prefers dark, with the answer and with each change. Without a
+    // portal, or on an error, `changed` is never called and nothing is
+    // logged.
     explicit DesktopColorScheme(std::function<void(bool prefersDark)> changed);
     ~DesktopColorScheme();
     DesktopColorScheme(const DesktopColorScheme&) = delete;
     DesktopColorScheme& operator=(const DesktopColorScheme&) = delete;
 
-    // Hands on the answer now if it is in, rather than when the event loop
-    // takes it: called before the window shows, the first frame has the
-    // desktop's colours.
+    // Delivers the portal's answer now if it has arrived, rather than when
+    // the event loop would; called before the window shows, it gives the
+    // first frame the desktop's colours.
     void TakeAnswerIfIn();
 
 private:
