@@ -205,19 +205,6 @@ def test_failing_tick_box_comes_back_until_the_window_closes(clock):
     assert clock.box_windows() == [], "windows left"
 
 
-NO_DESCRIPTOR_LEFT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "no-descriptor-left.supp")
-
-
-def environment_without_descriptors(dt, **names):
-    """The program's environment under a limit of open files it reaches:
-    under the sanitizers, with UBSan's dynamic type check, which cannot
-    work without a descriptor, suppressed."""
-    env = dict(dt.program_environment(), **names)
-    if "UBSAN_OPTIONS" in env:
-        env["UBSAN_OPTIONS"] += f":suppressions={NO_DESCRIPTOR_LEFT}"
-    return env
-
-
 def timer_descriptor(pid):
     """The number of process pid's timerfd, or None."""
     return next((fd for fd, target in descriptors(pid).items() if target == "anon_inode:[timerfd]"), None)
@@ -236,7 +223,7 @@ def test_start_refused_its_timer_shows_why_and_ends(program, accessibility_bus):
     the same. Qt's X connection takes no shared memory, whose descriptors
     it could not receive."""
     dt = accessibility_bus
-    env = environment_without_descriptors(dt, QT_XCB_NO_MITSHM="1")
+    env = dict(dt.program_environment(), QT_XCB_NO_MITSHM="1")
 
     def start(limit):
         return session.spawn(["prlimit", f"--nofile={limit}:", program], env=env)
@@ -278,7 +265,7 @@ def test_timer_on_the_last_descriptor_leaves_the_window_its_first_frame(program,
     ticks, and the window's close ends the program with 0."""
     import driver
     dt = accessibility_bus
-    env = environment_without_descriptors(dt)
+    env = dt.program_environment()
 
     def start(limit):
         return session.spawn(["prlimit", f"--nofile={limit}:", program], env=env)
