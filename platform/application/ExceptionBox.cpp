@@ -1,5 +1,6 @@
 #include "ExceptionBox.h"
 
+#include "QtConstruction.h"
 #include "X11WindowManager.h"
 
 #include <QAccessible>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -175,7 +177,8 @@ private:
 
 void RunExceptionBox(const QString& caption, const QString& message, QWidget* owner) {
     [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(BoxAccessibleFactory), true);
-    Box box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
+    const std::unique_ptr<Box> made(NewQtObject<Box>(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner));
+    Box& box = *made;
     box.setObjectName(QLatin1String(BoxName));
     // A message holds what the user typed: never markup.
     box.setTextFormat(Qt::PlainText);
