@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -14,7 +15,13 @@ int RunApplication(TApplication& app, const std::function<void()>& createForms) 
         createForms();
         app.Run();
     } catch (const std::exception& e) {
-        app.HandleException(e);
+        try {
+            app.HandleException(e);
+        } catch (...) {
+            // No box could be made (out of memory as the start was): its
+            // message alone, on stderr.
+            std::fprintf(stderr, "%s\n", e.what());
+        }
     }
     return 0;
 }

@@ -10,7 +10,8 @@
 
 // Creates the forms with `createForms`, shows the main form and runs the
 // message loop until it closes. A failure of either goes to the
-// application's exception display. Always returns 0, the program's exit
+// application's exception display, or, where that fails too (no memory for
+// a box), its message to stderr. Always returns 0, the program's exit
 // code.
 int RunApplication(TApplication& app, const std::function<void()>& createForms);
 

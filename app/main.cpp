@@ -3,6 +3,7 @@
 #include "AfterFirstFrame.h"
 #include "Application.h"
 #include "Clock.h"
+#include "DescriptorReserve.h"
 #include "DesktopColorScheme.h"
 #include "Display.h"
 #include "Entry.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -27,11 +29,14 @@ namespace {
 
 // The window and its taskbar entry show the program's icon, in every size
 // it comes in. Decoding them would hold back the first frame; window
-// managers take the icon when it comes.
+// managers take the icon when it comes. A size that cannot be decoded (out
+// of memory, Qt gives a null image) is left out: Qt's window-system code
+// takes every size it is given as drawable.
 void SetProgramIcon() {
     QIcon icon;
-    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList()) icon.addFile(size.filePath());
-    QGuiApplication::setWindowIcon(icon);
+    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList())
+        if (const QPixmap pixmap(size.filePath()); !pixmap.isNull()) icon.addPixmap(pixmap);
+    if (!icon.isNull()) QGuiApplication::setWindowIcon(icon);
 }
 
 // The arguments with "-platform NAMES" after the program's name, as a user
@@ -69,7 +74,10 @@ int main(int argc, char** argv) {
     // light frame first; else when it comes.
     DesktopColorScheme colorScheme([&](bool dark) { application.SetDesktopPrefersDark(dark); });
     return RunApplication(application, [&] {
-        application.CreateForm(Form1, clock);
+        {
+            const DescriptorReserve reserve;  // given back before anything draws, a failure's box too
+            application.CreateForm(Form1, clock);
+        }
         colorScheme.TakeAnswerIfIn();
         new AfterFirstFrame(Form1->Widget(), SetProgramIcon);
     });

@@ -2,9 +2,12 @@
 // of FormCreate on their way to the exception display, exit code 0 on every
 // path, and the executable's name as the title is made from it.
 #include "AfterFirstFrame.h"
+#include "Controls.h"
 #include "Cp949.h"
+#include "Design.h"
 #include "Entry.h"
 #include "Exceptions.h"
+#include "HalfMadeWidget.h"
 #include "Unit1.h"
 #include "WidgetTest.h"
 #include "Words.h"
@@ -21,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -95,6 +99,32 @@ TEST_F(Entry, StartUpFailureIsShownAndEndsWithoutAWindow) {
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
 }
 
+// A control whose widget runs out of memory halfway, after two controls
+// were made: what Qt then still holds of it must outlive the clean-up.
+class THalfMade : public TWinControl {
+public:
+    explicit THalfMade(TComponent* Owner) : TWinControl(Owner, NewQtObject<HalfMadeWidget>(FirstParent(Owner))) {}
+};
+
+class THalfBuiltForm : public TForm {
+public:
+    explicit THalfBuiltForm(TComponent* Owner) : TForm(Owner, "THalfBuiltForm", {}) {}
+};
+
+// Regression: with the address space limited, std::bad_alloc out of a Qt
+// widget's constructor left its parent pointing at memory the failed
+// new-expression had freed, and the form's clean-up crashed on it.
+TEST_F(Entry, FormThatRunsOutOfMemoryHalfBuiltEndsAsAFailedStart) {
+    RegisterClass("THalfMade", [](TComponent* owner) -> TComponent* { return new THalfMade(owner); });
+    THalfBuiltForm* form = nullptr;
+    const int code = RunApplication(*app, [&] { app->CreateForm(form); });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(shown, std::vector<std::string>{std::bad_alloc().what()});
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(app->MainForm(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(Entry, FailingFormCreateIsShownOnceBeforeTheWindowWhichThenRuns) {
     clock.SetRaw(LocalTime{2024, 5, 1, 24, 0, 0, 0});  // Now refuses hour 24
     onFailure = [this] { clock.Set(LocalTime{2024, 5, 1, 14, 0, 0, 0}); };
@@ -165,3 +195,7 @@ TEST_F(Entry, WhatWaitsForTheFirstFrameComesOnceDrawnOrNot) {
 }
 
 }  // namespace
+
+void RunOutOfMemory() {
+    throw std::bad_alloc();
+}

@@ -1,5 +1,6 @@
 #include "ExceptionBox.h"
 
+#include "QtConstruction.h"
 #include "X11WindowManager.h"
 
 #include <QAccessible>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -177,7 +179,8 @@ private:
 
 void RunExceptionBox(const QString& caption, const QString& message, QWidget* owner) {
     [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(BoxAccessibleFactory), true);
-    Box box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
+    const std::unique_ptr<Box> made(NewQtObject<Box>(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner));
+    Box& box = *made;
     box.setObjectName(QLatin1String(BoxName));
     // Qt 6.8 asks for the box's accessible while the box is being built,
     // before it has its name, and keeps what it got: that one goes, and the

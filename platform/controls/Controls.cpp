@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "DesignValue.h"
+#include "EditMenu.h"
 #include "Errors.h"
 #include "QtText.h"
 #include "UndoBudget.h"
@@ -177,7 +178,7 @@ void TControl::ReadSetting(const std::string& name, const DesignValue& value) {
 
 // ------------------------------------------------------------------ TLabel
 
-TLabel::TLabel(TComponent* Owner) : TControl(Owner, new QLabel(FirstParent(Owner)), false) {
+TLabel::TLabel(TComponent* Owner) : TControl(Owner, NewQtObject<QLabel>(FirstParent(Owner)), false) {
     auto* label = static_cast<QLabel*>(Widget());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
@@ -258,7 +259,7 @@ private:
 
 }  // namespace
 
-TButton::TButton(TComponent* Owner) : TWinControl(Owner, new ButtonWidget(this, FirstParent(Owner))) {
+TButton::TButton(TComponent* Owner) : TWinControl(Owner, NewQtObject<ButtonWidget>(this, FirstParent(Owner))) {
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { Click(); });
 }
 
@@ -283,10 +284,11 @@ void TButton::ReadSetting(const std::string& name, const DesignValue& value) {
 
 // ------------------------------------------------------------------- TEdit
 
-TEdit::TEdit(TComponent* Owner) : TEdit(Owner, new QLineEdit(FirstParent(Owner))) {}
+TEdit::TEdit(TComponent* Owner) : TEdit(Owner, NewQtObject<QLineEdit>(FirstParent(Owner))) {}
 
 TEdit::TEdit(TComponent* Owner, QLineEdit* edit)
     : TWinControl(Owner, edit), edit_(edit), undo_(new UndoBudget(edit)) {
+    new EditMenu(edit);
     QObject::connect(edit_, &QLineEdit::textChanged, [this] {
         const bool edited = !writing_;
         if (edited) shownValid_ = false;

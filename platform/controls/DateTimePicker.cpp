@@ -204,7 +204,7 @@ private:
     int pending_ = -1;
 };
 
-TDateTimePicker::TDateTimePicker(TComponent* Owner) : TWinControl(Owner, new TimeSpinBox(this, FirstParent(Owner))) {
+TDateTimePicker::TDateTimePicker(TComponent* Owner) : TWinControl(Owner, NewQtObject<TimeSpinBox>(this, FirstParent(Owner))) {
     UpdateText();
 }
 

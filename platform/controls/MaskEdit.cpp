@@ -149,7 +149,7 @@ private:
     bool masked_ = false;
 };
 
-TMaskEdit::TMaskEdit(TComponent* Owner) : TEdit(Owner, new MaskLineEdit(this, FirstParent(Owner))) {}
+TMaskEdit::TMaskEdit(TComponent* Owner) : TEdit(Owner, NewQtObject<MaskLineEdit>(this, FirstParent(Owner))) {}
 
 MaskLineEdit* TMaskEdit::MaskEditor() const {
     return static_cast<MaskLineEdit*>(Edit());

@@ -1,50 +1,64 @@
 #include "UndoBudget.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QDropEvent>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTimer>
 
 #include <algorithm>
 
-UndoBudget::UndoBudget(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+namespace {
 
+// The characters an edit from `before` to `after` removed and inserted:
+// what lies between their common start and their common end, in either.
+// `selected` characters were replaced at least, even by the same ones.
+// [1, before.size() + after.size()] (an edit counts at least one)
+qsizetype EditCost(const QString& before, const QString& after, qsizetype selected) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+    const qsizetype removed = std::max(before.size() - head - tail, std::min(selected, before.size()));
+    const qsizetype inserted = std::max(after.size() - head - tail, after.size() - before.size() + removed);
+    return std::max<qsizetype>(1, removed + inserted);
+}
+
+}  // namespace
+
+UndoBudget::UndoBudget(QLineEdit* edit) : QObject(edit), edit_(edit) {
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, &UndoBudget::Edited);
+}
+
+void UndoBudget::ProgramWrote() {
+    before_ = edit_->text();
+    spent_ = 0;
+}
+
+// A user edit happens while Qt handles some input to the edit, or an item
+// of its menu: what it changed is measured from the edit as that input
+// arrived. Events that Qt sends while it edits (its queries of the caret
+// for an input method) would show the edit already made.
 bool UndoBudget::eventFilter(QObject*, QEvent* event) {
-    const qsizetype selected = edit_->selectedText().size();
-    qsizetype cost = 0;
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Paste))
-            cost = selected + QApplication::clipboard()->text().size();
-        else if (key->modifiers() & Qt::ControlModifier)
-            cost = edit_->text().size();  // a word or all of it at once
-        else
-            cost = selected + std::max<qsizetype>(1, key->text().size());
-        break;
-    }
+    case QEvent::KeyPress:
     case QEvent::InputMethod:
-        cost = selected + static_cast<QInputMethodEvent*>(event)->commitString().size();
-        break;
     case QEvent::Drop:
-        cost = edit_->text().size() + static_cast<QDropEvent*>(event)->mimeData()->text().size();
-        break;
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::ContextMenu:
-        // A paste of the selection, or the menu's own actions.
-        cost = edit_->text().size() + QApplication::clipboard()->text(QClipboard::Selection).size() +
-               QApplication::clipboard()->text().size();
+        before_ = edit_->text();
+        selected_ = edit_->selectionLength();
         break;
     default:
-        return false;
+        break;
     }
-    spent_ += cost;
-    if (spent_ > Limit) QTimer::singleShot(0, this, [this] { Drop(); });  // once Qt has done the edit
     return false;
+}
+
+void UndoBudget::Edited(const QString& now) {
+    spent_ += EditCost(before_, now, selected_);
+    if (spent_ > Limit) QTimer::singleShot(0, this, [this] { Drop(); });  // once Qt has finished the edit
 }
 
 // Only a new text clears Qt's history: the same text, with the caret

@@ -127,7 +127,7 @@ private:
 };
 
 TForm::TForm(TComponent* Owner, const std::string& className, std::vector<PublishedMethod> methods)
-    : TControl(Owner, new FormWidget(this), false), methods_(std::move(methods)) {
+    : TControl(Owner, NewQtObject<FormWidget>(this), false), methods_(std::move(methods)) {
     Widget()->setFocusPolicy(Qt::NoFocus);
     RegisterDesignClasses();
     ApplyDesign(*this, FindDesign(className));

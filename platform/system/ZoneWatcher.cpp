@@ -11,17 +11,17 @@ ZoneWatcher::ZoneWatcher(std::function<void()> changed, const std::string& zoneF
     // symlink to the zone it names and never see the symlink replaced.
     const std::size_t slash = zoneFile.rfind('/');
     name_ = zoneFile.substr(slash + 1);
-    const std::string folder = slash == 0 ? "/" : zoneFile.substr(0, slash);
+    folder_ = slash == 0 ? "/" : zoneFile.substr(0, slash);
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ >= 0 && inotify_add_watch(inotify_, folder.c_str(),
-                                          IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM) >= 0) {
+    if (inotify_ >= 0) {
+        WatchFolder();
         folderNotifier_ = std::make_unique<QSocketNotifier>(inotify_, QSocketNotifier::Read);
         QObject::connect(folderNotifier_.get(), &QSocketNotifier::activated, [this] { FolderChanged(); });
     }
     mounts_ = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     if (mounts_ >= 0) {
         mountsNotifier_ = std::make_unique<QSocketNotifier>(mounts_, QSocketNotifier::Exception);
-        QObject::connect(mountsNotifier_.get(), &QSocketNotifier::activated, [this] { changed_(); });
+        QObject::connect(mountsNotifier_.get(), &QSocketNotifier::activated, [this] { MountsChanged(); });
     }
 }
 
@@ -30,6 +30,20 @@ ZoneWatcher::~ZoneWatcher() {
     mountsNotifier_.reset();
     if (inotify_ >= 0) close(inotify_);
     if (mounts_ >= 0) close(mounts_);
+}
+
+// The folder the path names now: the same watch where it is the same
+// folder, else a new one, and the covered folder's watch is removed.
+void ZoneWatcher::WatchFolder() {
+    const int watch = inotify_add_watch(inotify_, folder_.c_str(),
+                                        IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM);
+    if (watch_ >= 0 && watch != watch_) inotify_rm_watch(inotify_, watch_);
+    watch_ = watch;
+}
+
+void ZoneWatcher::MountsChanged() {
+    if (inotify_ >= 0) WatchFolder();
+    changed_();
 }
 
 // Every other file of the folder (/etc holds many) passes unheard.

@@ -1,6 +1,6 @@
 // The watcher on a zone file in a folder of its own: each way a zone is set
-// anew is heard, and another file of the folder is not. (The mount table's
-// signal needs a mount namespace: the end-to-end tests mount zone files.)
+// anew is heard, and another file of the folder is not; so is a change in
+// a new folder mounted over it, in a mount namespace of the test's own.
 #include "ZoneWatcher.h"
 #include "NamedRows.h"
 
@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,7 +34,8 @@ struct ZoneFileChange {
     bool heard;
 };
 
-class ZoneFileChanges : public testing::TestWithParam<ZoneFileChange> {
+// A zone file, a copy of Seoul's, in a folder of its own.
+class ZoneFolder : public testing::Test {
 protected:
     void SetUp() override {
         for (const fs::path& zone : {NewYork, Seoul})
@@ -42,11 +48,15 @@ protected:
         fs::copy_file(Seoul, folder / "localtime");
     }
     void TearDown() override {
+        if (mounted) umount2(folder.c_str(), MNT_DETACH);
         if (!folder.empty()) fs::remove_all(folder);
     }
 
     fs::path folder;
+    bool mounted = false;
 };
+
+class ZoneFileChanges : public ZoneFolder, public testing::WithParamInterface<ZoneFileChange> {};
 
 TEST_P(ZoneFileChanges, AreHeardForTheZoneFileOnly) {
     int heard = 0;
@@ -84,5 +94,24 @@ INSTANTIATE_TEST_SUITE_P(
         // The C library then takes UTC.
         ZoneFileChange{"Removed", [](const fs::path& f) { fs::remove(f); }, true}),
     rows::ByName());
+
+// Regression: after an overlay over /etc, the watch stayed on the folder
+// it covered, and a zone set anew in the new one was not heard.
+TEST_F(ZoneFolder, AChangeInAFolderMountedOverItIsHeard) {
+    // The mount stays in the test's own namespace.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of its own: " << std::strerror(errno);
+    int heard = 0;
+    const ZoneWatcher watcher([&] { ++heard; }, (folder / "localtime").string());
+    ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    mounted = true;
+    fs::create_symlink(Seoul, folder / "localtime");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard > 0; }, 2'000)) << "the mount";
+    QTest::qWait(100);
+    heard = 0;
+    fs::create_symlink(NewYork, folder / ".#localtime1a2b");
+    fs::rename(folder / ".#localtime1a2b", folder / "localtime");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard > 0; }, 2'000)) << "the zone set anew in the new folder";
+}
 
 }  // namespace

@@ -207,13 +207,37 @@ def session_folder(request, monkeypatch):
     become_subreaper()
     folder = new_folder()
     env = client_environment(folder)
+    reports = os.path.join(folder, "sanitizer")
+    for name in SANITIZER_OPTIONS:
+        if name in env:
+            env[name] += f":log_path={reports}"
     for name in set(os.environ) - set(env):
         monkeypatch.delenv(name)
     for name, value in env.items():
         monkeypatch.setenv(name, value)
     yield folder
+    found = sanitizer_reports(reports)
     if end(folder):
         pytest.fail(f"e2e: {SURVIVED}", pytrace=False)
+    if found:
+        pytest.fail("e2e: the sanitizers reported:\n" + found, pytrace=False)
+
+
+# A build under the sanitizers runs with their options set (ctest's asan
+# preset): each scenario has their reports written into its folder, and a
+# report fails it.
+SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
+
+
+def sanitizer_reports(path):
+    """The reports written to path.PID by the session's processes."""
+    folder, stem = os.path.split(path)
+    texts = []
+    for name in sorted(os.listdir(folder)):
+        if name.startswith(stem + "."):
+            with open(os.path.join(folder, name), errors="replace") as f:
+                texts.append(f.read())
+    return "\n".join(texts)
 
 
 @pytest.fixture

@@ -17,7 +17,7 @@ class Clock:
         env.update(environment or {})
         self.fake_time = fake_time
         if fake_time:
-            env.update(fake_time.environment())
+            env.update(fake_time.environment(program))
         self.zone = zone
         argv = [program]
         if zone:

@@ -4,6 +4,7 @@ scenarios give it."""
 
 import functools
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -16,6 +17,14 @@ LIBFAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 NEW_YORK = "America/New_York"
 SEOUL = "Asia/Seoul"
 ZONEINFO = "/usr/share/zoneinfo"
+
+
+@functools.lru_cache
+def sanitizer_runtimes(program):
+    """The sanitizers' runtimes the program links (AddressSanitizer's),
+    as the loader finds them; none for a build without."""
+    linked = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    return re.findall(r"=> (\S*/libasan\.so[.\d]*) ", linked)
 
 
 class FakeTime:
@@ -39,14 +48,16 @@ class FakeTime:
         second showing of a time the night shows twice."""
         return datetime.fromisoformat(wall).replace(tzinfo=self.zone, fold=fold).timestamp()
 
-    def environment(self):
-        """What the program's environment gets, taken just before it starts."""
+    def environment(self, program):
+        """What the program's environment gets, taken just before it starts.
+        A sanitizer's runtime that the program links must come before any
+        preloaded library: it is preloaded first."""
         # An offset from the real clock, not a start-at time ("@..."): that
         # one starts when the library is loaded, a moment the runner cannot
         # see, while with an offset it knows the program's clock to the
         # millisecond. The offset stays, so no FAKETIME_NO_CACHE.
+        preload = ":".join(p for p in (*sanitizer_runtimes(program), LIBFAKETIME, os.environ.get("LD_PRELOAD")) if p)
         self.offset = self.instant(self.wall_start, self.fold) - time.time()
-        preload = ":".join(p for p in (LIBFAKETIME, os.environ.get("LD_PRELOAD")) if p)
         return {"LD_PRELOAD": preload, "FAKETIME": f"{self.offset:+.3f}",
                 # Qt's timers keep the real monotonic clock.
                 "FAKETIME_DONT_FAKE_MONOTONIC": "1",

@@ -13,7 +13,7 @@ import session
 from checks import error_box, raise_error_box
 from own_time import FakeTime
 from processes import descriptors
-from words import PM, START, STOP
+from words import CLOCK, PM, START, STOP
 
 REJECTED_DURATIONS = [
     # (what the hours field holds, the message shown)
@@ -239,3 +239,46 @@ def test_start_refused_its_timer_shows_why_and_ends(program, refused_timer, acce
         if refused.poll() is None:
             refused.kill()
             refused.wait()
+
+
+# Regression: the timer took the last descriptor the limit allowed; Qt's
+# shared-memory image path then found none, and the window mapped, never
+# painted, ignored its close and said nothing.
+@pytest.mark.needs("prlimit")
+def test_timer_on_the_last_descriptor_leaves_the_window_its_first_frame(program, accessibility_bus):
+    """Under a limit of open files one above the number a normal start
+    gives its timerfd, so that the timer takes the last descriptor, the
+    window draws and runs all the same, on Qt's usual image path: Edit1
+    ticks, and the window's close ends the program with 0."""
+    import driver
+    dt = accessibility_bus
+    env = dt.program_environment()
+
+    def start(limit):
+        return session.spawn(["prlimit", f"--nofile={limit}:", program], env=env)
+
+    normal = start(resource.getrlimit(resource.RLIMIT_NOFILE)[0])
+    dt.find_application(normal.pid)
+    limit = dt.wait_for("the timerfd of a normal start", lambda: timer_descriptor(normal.pid)) + 1
+    normal.kill()
+    normal.wait()
+
+    last = start(limit)
+    try:
+        app = dt.find_application(last.pid)
+        window = dt.window_named(app, "Form1")
+        assert timer_descriptor(last.pid) == limit - 1, "the timer's descriptor"
+        clock = [a for a in dt.find_named(window, CLOCK) if dt.role(a) != dt.pyatspi.ROLE_LABEL][0]
+        first = dt.text(clock)
+        dt.wait_for("Edit1 to tick", lambda: dt.text(clock) != first)
+        x = dt.XClient()
+        x.close(x.window(last.pid, driver.X_TITLE))
+        try:
+            code = last.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program still runs 3 s after its close") from None
+        assert code == 0, "exit code"
+    finally:
+        if last.poll() is None:
+            last.kill()
+            last.wait()

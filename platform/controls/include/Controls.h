@@ -4,6 +4,7 @@
 // the conversion to and from Qt's UTF-16 happens here.
 
 #include "Classes.h"
+#include "QtConstruction.h"
 
 class QWidget;
 class QLineEdit;
@@ -61,6 +62,12 @@ public:
 protected:
     // Takes ownership of `widget`. A control that takes the focus passes
     // `tabStop` true.
+    //
+    // Where the component tree and Qt's parent tree meet: a control alone
+    // deletes its widget, after the controls it owns, whose widgets are
+    // children of its own; so every widget is deleted before Qt's tree
+    // would delete it. Each widget is made with NewQtObject(), so that one
+    // whose constructor throws stays in Qt's tree for Qt to delete.
     TControl(TComponent* Owner, QWidget* widget, bool tabStop);
     // Returns the widget to create a control's widget in: the owner's where
     // the owner is a control (its form), else null. Created there, the
