@@ -220,7 +220,8 @@ def test_start_refused_its_timer_shows_why_and_ends(program, refused_timer, acce
     other resources are read as on any start."""
     dt = accessibility_bus
     env = dt.program_environment()
-    env["LD_PRELOAD"] = ":".join(p for p in (refused_timer, env.get("LD_PRELOAD")) if p)
+    # After what the run preloads already: the sanitizers' runtime must come first.
+    env["LD_PRELOAD"] = ":".join(p for p in (env.get("LD_PRELOAD"), refused_timer) if p)
     refused = session.spawn([program], env=env)
     try:
         message = "Error reading Timer1.OnTimer: Not enough timers available."
