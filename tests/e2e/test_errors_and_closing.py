@@ -4,6 +4,7 @@ past the year 9999, a start refused its timer, the exit code of every
 close, and how soon it ends the program under GNOME."""
 
 import os
+import resource
 import subprocess
 import time
 
