@@ -5,15 +5,12 @@
 #include "Errors.h"
 #include "TestForm.h"
 #include "NamedRows.h"
+#include "NoDescriptorToSpare.h"
 
 #include <QWidget>
 
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -158,26 +155,17 @@ TEST(DesignText, ValuesKeepTheirKindAndText) {
 // whose limit of open files is the next descriptor.
 TEST(DesignText, TextWhoseConversionTheSystemRefusesIsARefusedResource) {
     const DesignValue hangul{DesignValue::Kind::String, "\xEC\x8B\x9C\xEA\xB0\x84"};
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        const int next = open("/dev/null", O_RDONLY);
-        close(next);
-        const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
-        if (next < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
+    const int status = ExitStatusWithNoDescriptorToSpare([&] {
         try {
             hangul.AsString();
         } catch (const EOutOfResources&) {
-            _exit(0);
+            return 0;
         } catch (const Exception&) {
-            _exit(2);
+            return 2;
         }
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: converted; 2: another error; 3: the limit not set";
+        return 1;
+    });
+    EXPECT_EQ(status, 0) << "1: converted; 2: another error; 3: the limit not set";
 }
 
 }  // namespace

@@ -3,16 +3,13 @@
 #include "Words.h"
 #include "HangulBytes.h"
 #include "NamedRows.h"
+#include "NoDescriptorToSpare.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -149,24 +146,15 @@ TEST(FromCodesetUnopened, ThrowsForACodesetTheCLibraryLacks) {
 // was taken for one that does not convert. In a child, whose limit of open
 // files is the next descriptor, on a code set this process has not loaded.
 TEST(FromCodesetUnopened, ThrowsWhereTheSystemRefusesTheModule) {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        const int next = open("/dev/null", O_RDONLY);
-        close(next);
-        const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
-        if (next < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
+    const int status = ExitStatusWithNoDescriptorToSpare([] {
         try {
             ToCp949("\xE1", "ISO-8859-7");
         } catch (const std::system_error&) {
-            _exit(0);
+            return 0;
         }
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no refusal; 3: the limit not set";
+        return 1;
+    });
+    EXPECT_EQ(status, 0) << "1: no refusal; 3: the limit not set";
 }
 
 }  // namespace
