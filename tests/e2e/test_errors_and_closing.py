@@ -12,7 +12,7 @@ import pytest
 
 import session
 from checks import error_box, raise_error_box
-from own_time import FakeTime
+from own_time import FakeTime, sanitizer_runtimes
 from processes import descriptors
 from words import CLOCK, PM, START, STOP
 
@@ -221,8 +221,9 @@ def test_start_refused_its_timer_shows_why_and_ends(program, refused_timer, acce
     other resources are read as on any start."""
     dt = accessibility_bus
     env = dt.program_environment()
-    # After what the run preloads already: the sanitizers' runtime must come first.
-    env["LD_PRELOAD"] = ":".join(p for p in (env.get("LD_PRELOAD"), refused_timer) if p)
+    # The sanitizers' runtime must come first, then what the run preloads.
+    preload = (*sanitizer_runtimes(program), env.get("LD_PRELOAD"), refused_timer)
+    env["LD_PRELOAD"] = ":".join(p for p in preload if p)
     refused = session.spawn([program], env=env)
     try:
         message = "Error reading Timer1.OnTimer: Not enough timers available."
