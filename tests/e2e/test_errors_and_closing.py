@@ -212,6 +212,15 @@ def timer_descriptor(pid):
     return next((fd for fd, target in descriptors(pid).items() if target == "anon_inode:[timerfd]"), None)
 
 
+def exit_code_within(process, seconds, after):
+    """The exit code of process, which must end within seconds of what
+    `after` names."""
+    try:
+        return process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"the program still runs {seconds} s after {after}") from None
+
+
 def test_start_refused_its_timer_shows_why_and_ends(program, refused_timer, accessibility_bus):
     """Where the system refuses the program its timer (as it does a process
     with no descriptor left under its limit of open files), the start
@@ -233,11 +242,7 @@ def test_start_refused_its_timer_shows_why_and_ends(program, refused_timer, acce
         assert [dt.name(w) for w in dt.top_level_windows(app)] == ["Countdown"], "windows besides the box"
         assert timer_descriptor(refused.pid) is None, "the program has a timerfd"
         dt.press_ok(box)
-        try:
-            code = refused.wait(timeout=3)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the program still runs 3 s after the box's OK") from None
-        assert code == 0, "exit code"
+        assert exit_code_within(refused, 3, "the box's OK") == 0, "exit code"
     finally:
         if refused.poll() is None:
             refused.kill()
@@ -276,11 +281,7 @@ def test_timer_on_the_last_descriptor_leaves_the_window_its_first_frame(program,
         dt.wait_for("Edit1 to tick", lambda: dt.text(clock) != first)
         x = dt.XClient()
         x.close(x.window(last.pid, driver.X_TITLE))
-        try:
-            code = last.wait(timeout=3)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the program still runs 3 s after its close") from None
-        assert code == 0, "exit code"
+        assert exit_code_within(last, 3, "its close") == 0, "exit code"
     finally:
         if last.poll() is None:
             last.kill()
